@@ -1,0 +1,59 @@
+// The console: the only code that touches the player's input and output.
+//
+// Every screen goes out through print_text and print_blank_lines, and every
+// choice the player makes comes in through read_command_key, one character at
+// a time. Output is held in a buffer and written out before any read that has
+// to wait for the player, and when the program finishes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace verdane {
+
+// Every full screen puts its prompt after this many line breaks, so that on a
+// 25-line console the prompt stands on the bottom line.
+inline constexpr std::size_t screen_height = 24;
+
+constexpr std::size_t count_line_breaks(std::string_view text) {
+  std::size_t breaks = 0;
+  for (const char ch : text) {
+    breaks += ch == '\n' ? 1U : 0U;
+  }
+  return breaks;
+}
+
+// The console reads the process's standard input and writes its standard
+// output.
+void use_standard_streams();
+
+// The console reads `input` as if the player had typed it and appends
+// everything printed to `output`. Nothing of an earlier run is kept.
+void use_memory_streams(std::string_view input, std::string& output);
+
+// Writes `text` exactly as passed; nothing is added.
+void print_text(std::string_view text);
+
+// Writes `count` line breaks (0 to 24) in one piece.
+void print_blank_lines(std::size_t count);
+
+// Writes one full screen: `content`, then the blank lines that bring the line
+// breaks before `prompt` to screen_height, then `instruction` (a last line
+// such as "Type any Letter or Number key to continue\n", or empty), then
+// `prompt`.
+void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt);
+
+// Takes the player's next character into `key`, skipping white space. Returns
+// false, leaving `key` as it was, once input has ended; the console then has
+// already ended the prompt line with one "\n".
+bool read_command_key(char& key);
+
+// True once read_command_key has found the end of input (or the reader of the
+// output has gone away, so nobody is left to play).
+bool input_ended();
+
+// Writes out everything printed so far.
+void finish_output();
+
+}  // namespace verdane

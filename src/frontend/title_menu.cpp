@@ -1,0 +1,74 @@
+#include "frontend/title_menu.hpp"
+
+#include "console/console.hpp"
+#include "frontend/help_page.hpp"
+#include "frontend/story_intro.hpp"
+#include "game/game_state.hpp"
+#include "verdane/version.hpp"
+
+namespace verdane {
+namespace {
+
+// The credit labels are 14 characters wide, so the names stand in one column.
+constexpr std::string_view title_screen = "Verdane Demo v" VERDANE_VERSION
+                                          "\n"
+                                          "A game of the Verdane team, made with care in 2026\n"
+                                          "www.verdane.example\n"
+                                          "team@verdane.example\n"
+                                          "\n"
+                                          "CREDITS\n"
+                                          "Programming : The Verdane team\n"
+                                          "Story       : The Verdane team\n"
+                                          "Game Testers: The people of Farmin\n"
+                                          "              The night shift\n"
+                                          "\n"
+                                          "\n"
+                                          "Type 'N' for New Game\n"
+                                          "Type 'H' for Help\n"
+                                          "Type 'Q' to Quit\n";
+
+// The program runs from a clean state every time, also when it runs more
+// than once in one process.
+void run_program() {
+  game = GameState{};
+  run_title_menu();
+  finish_output();
+}
+
+}  // namespace
+
+void run_title_menu() {
+  char choice = ' ';
+  for (;;) {
+    print_screen(title_screen, "", "Command:");
+    if (!read_command_key(choice)) {
+      return;
+    }
+    print_text("\n");
+    if (choice == 'n' || choice == 'N') {
+      start_new_game();
+    } else if (choice == 'h' || choice == 'H') {
+      show_help_page();
+    } else if (choice == 'q' || choice == 'Q') {
+      return;
+    }
+    if (input_ended()) {
+      return;
+    }
+  }
+}
+
+int play_verdane() {
+  use_standard_streams();
+  run_program();
+  return 0;
+}
+
+std::string play_verdane_in_memory(std::string_view input) {
+  std::string output;
+  use_memory_streams(input, output);
+  run_program();
+  return output;
+}
+
+}  // namespace verdane

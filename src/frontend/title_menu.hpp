@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace verdane {
+
+// Shows the title screen and carries out the player's choices until 'Q' or
+// the end of input.
+void run_title_menu();
+
+// The whole program over the process's standard streams; returns the exit
+// status.
+int play_verdane();
+
+// The whole program over `input` as if typed; returns everything it printed.
+std::string play_verdane_in_memory(std::string_view input);
+
+}  // namespace verdane

@@ -1,0 +1,75 @@
+#include "game/game_loop.hpp"
+
+#include <optional>
+
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/info_screen.hpp"
+#include "world/world.hpp"
+
+namespace verdane {
+namespace {
+
+void move(const Cell& cell, Direction direction) {
+  // A direction moves the player only if it is an exit, whether or not the
+  // screen offers it; otherwise nothing happens and the screen comes again.
+  if (const std::optional<Square>& to = cell.exits[index_of(direction)]) {
+    game.area = to->area;
+    game.pos_x = to->pos_x;
+    game.pos_y = to->pos_y;
+  }
+}
+
+void carry_out(const Cell& cell, char command) {
+  switch (command) {
+    case 'N':
+    case 'n':
+      move(cell, Direction::NORTH);
+      break;
+    case 'E':
+    case 'e':
+      move(cell, Direction::EAST);
+      break;
+    case 'S':
+    case 's':
+      move(cell, Direction::SOUTH);
+      break;
+    case 'W':
+    case 'w':
+      move(cell, Direction::WEST);
+      break;
+    case 'I':
+    case 'i':
+      show_info_screen();
+      break;
+    case 'Q':
+    case 'q':
+      game.play_state = STOPPED;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void run_game_loop() {
+  game.play_state = PLAYING;
+  do {
+    const Cell& cell = cell_at(game.area, game.pos_x, game.pos_y);
+    if (cell.kind == CellKind::PLAIN) {
+      print_plain_screen(cell);
+      if (read_command_key(game.last_command)) {
+        carry_out(cell, game.last_command);
+      }
+    } else {
+      arrive_special(cell);
+    }
+    // Once input has ended nobody is left to play.
+    if (input_ended()) {
+      game.play_state = STOPPED;
+    }
+  } while (game.play_state == PLAYING);
+}
+
+}  // namespace verdane

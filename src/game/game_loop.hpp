@@ -1,0 +1,9 @@
+#pragma once
+
+namespace verdane {
+
+// Plays turn after turn from the square the game state names, until a pit,
+// the key, an undefined square, 'Q' or the end of input stops the game.
+void run_game_loop();
+
+}  // namespace verdane

@@ -1,0 +1,7 @@
+#include "game/game_state.hpp"
+
+namespace verdane {
+
+GameState game;
+
+}  // namespace verdane

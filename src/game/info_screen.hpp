@@ -1,0 +1,9 @@
+#pragma once
+
+namespace verdane {
+
+// The status box: whether Key 1 has been found, the region's name and the
+// coordinates of the square. Waits for one key, which is not a command.
+void show_info_screen();
+
+}  // namespace verdane

@@ -1,0 +1,56 @@
+// Outside: the open country around the town. Dirt roads, grassland, forest, a
+// river with two bridges, mountains, and the gate of Dungeon 1 in the
+// south-west corner. Every game starts on the road at column 8, row 7.
+//
+// Thirty plain cells, all in rows 5 to 9; every other square is undefined.
+// Exits lead to the neighbouring square unless a target is written.
+#pragma once
+
+#include "world/cell_rows.hpp"
+
+namespace verdane {
+
+namespace outside_detail {
+using enum PhraseCode;
+
+// clang-format off
+inline constexpr PlainRow plain[] = {
+//   col,row  stand    North       East        South        West        exits
+    {0, 5,    GRASS,   NO_LINE,    GRASS_2,    MOUNTAINS,   MOUNTAINS,  "E"},
+    {1, 5,    GRASS,   NO_LINE,    GRASS_1,    MOUNTAINS,   GRASS_1,    "E W"},
+    {2, 5,    GRASS,   NO_LINE,    MOUNTAINS,  MOUNTAINS,   GRASS_2,    "W"},
+    {5, 5,    GRASS,   NO_LINE,    RIVER,      GRASS_1,     MOUNTAINS,  "S"},
+    {8, 5,    BRIDGE,  NO_LINE,    RIVER,      ROAD_2,      RIVER,      "S"},
+    {4, 6,    GRASS,   MOUNTAINS,  GRASS_1,    ROAD_2,      MOUNTAINS,  "E S"},
+    {5, 6,    GRASS,   GRASS_1,    RIVER,      ROAD_1,      GRASS_1,    "N S W"},
+    {7, 6,    GRASS,   RIVER,      ROAD_1,     ROAD_1,      RIVER,      "E S"},
+    {8, 6,    ROAD,    BRIDGE,     GRASS_1,    ROAD_1,      GRASS_1,    "N E S W"},
+    {9, 6,    GRASS,   NO_LINE,    NO_LINE,    TOWN,        ROAD_1,     "W"},
+    {0, 7,    FOREST,  MOUNTAINS,  MOUNTAINS,  FOREST,      MOUNTAINS,  "S"},
+    {3, 7,    FOREST,  MOUNTAINS,  ROAD_1,     ROAD_2,      MOUNTAINS,  "E S"},
+    {4, 7,    ROAD,    GRASS_1,    ROAD_1,     ROAD_1,      FOREST,     "N E S W"},
+    {5, 7,    ROAD,    GRASS_2,    BRIDGE,     FOREST,      ROAD_1,     "N E S W"},
+    {6, 7,    BRIDGE,  RIVER,      ROAD_2,     RIVER,       ROAD_2,     "E W"},
+    {7, 7,    ROAD,    GRASS_1,    ROAD_1,     FOREST,      BRIDGE,     "N E S W"},
+    {8, 7,    ROAD,    ROAD_1,     TOWN,       MOUNTAINS,   ROAD_1,     "N W"},
+    {0, 8,    FOREST,  FOREST,     FOREST,     GATE_AHEAD,  MOUNTAINS,  "N E S"},
+    {1, 8,    FOREST,  MOUNTAINS,  FOREST,     ROAD_1,      FOREST,     "E S W"},
+    {2, 8,    FOREST,  MOUNTAINS,  ROAD_2,     ROAD_1,      FOREST,     "E S W"},
+    {3, 8,    ROAD,    FOREST,     ROAD_1,     ROAD_1,      FOREST,     "N E S W"},
+    {4, 8,    ROAD,    ROAD_1,     FOREST,     FOREST,      ROAD_1,     "N E S W"},
+    {5, 8,    FOREST,  ROAD_1,     RIVER,      RIVER,       ROAD_2,     "N W"},
+    {7, 8,    FOREST,  ROAD_1,     MOUNTAINS,  MOUNTAINS,   RIVER,      "N"},
+    {0, 9,    GATE,    FOREST,     ROAD_FAR,   GATE_ENTER,  MOUNTAINS,  "N E S to Dungeon 1 5,9"},
+    {1, 9,    ROAD,    FOREST,     ROAD_2,     MOUNTAINS,   GATE_AHEAD, "N E W"},
+    {2, 9,    ROAD,    FOREST,     ROAD_1,     MOUNTAINS,   ROAD_1,     "N E W"},
+    {3, 9,    ROAD,    ROAD_1,     FOREST,     MOUNTAINS,   ROAD_2,     "N E W"},
+    {4, 9,    FOREST,  ROAD_2,     RIVER,      MOUNTAINS,   ROAD_FAR,   "N W"},
+    {9, 9,    FOREST,  NO_LINE,    FOREST,     MOUNTAINS,   MOUNTAINS,  "none"},
+};
+// clang-format on
+
+}  // namespace outside_detail
+
+inline constexpr RegionTable outside_table{OUTSIDE, outside_detail::plain, {}};
+
+}  // namespace verdane

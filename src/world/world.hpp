@@ -1,0 +1,65 @@
+// The world: regions of 10 by 10 squares, one Cell per square, and what
+// happens when the player stands on one.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "world/phrases.hpp"
+
+namespace verdane {
+
+// Area codes of the regions that have cells (GameState::area).
+inline constexpr char OUTSIDE = '0';
+inline constexpr char DUNGEON_1 = '1';
+
+enum class CellKind : std::uint8_t { UNDEFINED, PLAIN, PIT, KEY };
+
+// Always taken in this order wherever several are printed.
+enum class Direction : std::uint8_t { NORTH, EAST, SOUTH, WEST };
+inline constexpr std::array<Direction, 4> all_directions = {Direction::NORTH, Direction::EAST,
+                                                            Direction::SOUTH, Direction::WEST};
+
+constexpr std::size_t index_of(Direction direction) {
+  return static_cast<std::size_t>(direction);
+}
+
+// A square of the world, as the game state holds it: three digit characters.
+struct Square {
+  char area = OUTSIDE;
+  char pos_x = '0';
+  char pos_y = '0';
+};
+
+struct Cell {
+  CellKind kind = CellKind::UNDEFINED;
+  // Plain cells only: the lines of the screen.
+  PhraseCode stand = PhraseCode::NO_LINE;
+  std::array<PhraseCode, 4> side{};  // North, East, South, West
+  // Plain cells only: where each direction's command takes the player, if
+  // anywhere, and which directions the screen offers.
+  std::array<std::optional<Square>, 4> exits{};
+  std::array<bool, 4> prompts{};
+  // Plain cells only: the whole screen, composed once when the program is
+  // built.
+  std::string_view screen{};
+};
+
+inline constexpr std::size_t region_width = 10;
+using Region = std::array<Cell, region_width * region_width>;  // by row, then column
+
+// The cell the player stands on. Never fails: a square no region table lists,
+// and every square of an area without a region, is UNDEFINED.
+const Cell& cell_at(char area, char pos_x, char pos_y);
+
+// Prints the screen of a plain cell, ending with "Command:".
+void print_plain_screen(const Cell& cell);
+
+// The arrival event of a pit, the key or an undefined square. Each one stops
+// the game.
+void arrive_special(const Cell& cell);
+
+}  // namespace verdane

@@ -1,0 +1,134 @@
+// How the region tables become the world, while the program is compiled: the
+// grid of cells of each region, and the screen of every plain cell.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "world/cell_rows.hpp"
+#include "world/world.hpp"
+
+namespace verdane {
+
+constexpr bool on_grid(int column, int row) {
+  return column >= 0 && column < static_cast<int>(region_width) && row >= 0 &&
+         row < static_cast<int>(region_width);
+}
+
+constexpr std::size_t square_index(int column, int row) {
+  return static_cast<std::size_t>(row) * region_width + static_cast<std::size_t>(column);
+}
+
+constexpr char digit(int value) {
+  return static_cast<char>('0' + value);
+}
+
+// The square one step in `direction` from a square of the same region.
+constexpr Square neighbour(char area, int column, int row, Direction direction) {
+  switch (direction) {
+    case Direction::NORTH:
+      row -= 1;
+      break;
+    case Direction::EAST:
+      column += 1;
+      break;
+    case Direction::SOUTH:
+      row += 1;
+      break;
+    case Direction::WEST:
+      column -= 1;
+      break;
+  }
+  return {area, digit(column), digit(row)};
+}
+
+constexpr Cell plain_cell(char area, const PlainRow& row) {
+  Cell cell;
+  cell.kind = CellKind::PLAIN;
+  cell.stand = row.stand;
+  cell.side = {row.north, row.east, row.south, row.west};
+  const Exits exits = read_exits(row.exits);
+  for (const Direction direction : all_directions) {
+    const std::size_t d = index_of(direction);
+    if (exits.exit[d]) {
+      cell.exits[d] = neighbour(area, row.column, row.row, direction);
+    }
+    cell.prompts[d] = exits.prompt[d];
+  }
+  if (exits.far_direction) {
+    cell.exits[index_of(*exits.far_direction)] = exits.far_target;
+  }
+  return cell;
+}
+
+// The grid of a region; rows off the grid are left out (the checks report
+// them).
+constexpr Region build_region(const RegionTable& table) {
+  Region region{};
+  for (const PlainRow& row : table.plain) {
+    if (on_grid(row.column, row.row)) {
+      region[square_index(row.column, row.row)] = plain_cell(table.area, row);
+    }
+  }
+  for (const SpecialRow& row : table.special) {
+    if (on_grid(row.column, row.row)) {
+      region[square_index(row.column, row.row)].kind = row.kind;
+    }
+  }
+  return region;
+}
+
+// A screen being composed; large enough for any plain cell's screen.
+struct ScreenText {
+  std::array<char, 1024> chars{};
+  std::size_t size = 0;
+
+  constexpr void add(std::string_view text) {
+    for (const char ch : text) {
+      chars[size++] = ch;
+    }
+  }
+  constexpr std::string_view view() const { return {chars.data(), size}; }
+};
+
+inline constexpr std::array<std::string_view, 4> prompt_lines = {
+    "Type 'N' to go North\n", "Type 'E' to go East\n", "Type 'S' to go South\n",
+    "Type 'W' to go West\n"};
+
+constexpr Slot side_slot(Direction direction) {
+  return static_cast<Slot>(index_of(direction) + 1);
+}
+
+// Everything of a plain cell's screen above its blank lines.
+constexpr ScreenText plain_screen_content(const Cell& cell,
+                                          std::span<const PhraseRow> catalogue = phrase_catalogue) {
+  ScreenText screen;
+  screen.add(phrase_text(cell.stand, Slot::STAND, catalogue));
+  for (const Direction direction : all_directions) {
+    screen.add(phrase_text(cell.side[index_of(direction)], side_slot(direction), catalogue));
+  }
+  for (const Direction direction : all_directions) {
+    if (cell.prompts[index_of(direction)]) {
+      screen.add(prompt_lines[index_of(direction)]);
+    }
+  }
+  screen.add("Type 'I' for Info\n");
+  screen.add("Type 'Q' to QUIT\n");
+  return screen;
+}
+
+// The whole screen: content, blank lines up to the screen height, prompt.
+constexpr ScreenText plain_screen(const Cell& cell) {
+  ScreenText screen = plain_screen_content(cell);
+  const std::size_t breaks = count_line_breaks(screen.view());
+  for (std::size_t line = breaks; line < screen_height; ++line) {
+    screen.add("\n");
+  }
+  screen.add("Command:");
+  return screen;
+}
+
+}  // namespace verdane
