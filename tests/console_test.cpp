@@ -1,0 +1,149 @@
+// The console over in-memory streams: how keys are read, how blank lines and
+// whole screens are written, and what the end of input does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace verdane {
+namespace {
+
+// Reads keys until input ends; returns them and what was printed.
+struct Reading {
+  std::string keys;
+  std::string printed;
+};
+
+Reading read_all(std::string_view input) {
+  Reading reading;
+  use_memory_streams(input, reading.printed);
+  char key = '?';
+  while (read_command_key(key)) {
+    reading.keys += key;
+  }
+  finish_output();
+  return reading;
+}
+
+TEST(ReadCommandKey, SkipsTheSixWhiteSpaceCharactersAndNothingElse) {
+  for (int value = 0; value < 256; ++value) {
+    const char ch = static_cast<char>(value);
+    const bool white = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' ||
+                       ch == '\r';
+    const Reading reading = read_all(std::string{ch} + "x");
+    EXPECT_EQ(reading.keys, white ? std::string("x") : std::string{ch} + "x")
+        << "byte value " << value;
+  }
+}
+
+TEST(ReadCommandKey, ReturnsTheLettersOfOneLineOneByOne) {
+  struct Case {
+    std::string_view typed;
+    std::string_view keys;
+  };
+  const std::vector<Case> cases = {
+      {"WWN\n", "WWN"},                 // three commands on one prompt
+      {"north\n", "north"},             // a word is one command per letter
+      {"   \t s\n", "s"},               // leading white space is skipped
+      {"\n\n   \n\r\n\tq\n", "q"},      // empty and blank lines are not commands
+      {"a b\tc\r\nd", "abcd"},          // the last line needs no line break
+      {std::string_view("\0\x80\xff", 3), std::string_view("\0\x80\xff", 3)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read_all(c.typed).keys, c.keys) << "typed: " << c.typed;
+  }
+}
+
+TEST(ReadCommandKey, AtEndOfInputKeepsTheKeyAndEndsThePromptLineOnce) {
+  std::string printed;
+  use_memory_streams("a", printed);
+  char key = '?';
+  ASSERT_TRUE(read_command_key(key));
+  EXPECT_EQ(key, 'a');
+  EXPECT_FALSE(input_ended());
+  print_text("Command:");
+  EXPECT_FALSE(read_command_key(key));
+  EXPECT_EQ(key, 'a');
+  EXPECT_TRUE(input_ended());
+  EXPECT_FALSE(read_command_key(key));
+  finish_output();
+  EXPECT_EQ(printed, "Command:\n");
+}
+
+TEST(ReadCommandKey, ReadsInputLongerThanOneBlock) {
+  std::string typed;
+  for (int i = 0; i < 20000; ++i) {
+    typed += "ab \n"[i % 4];
+  }
+  const Reading reading = read_all(typed);
+  EXPECT_EQ(reading.keys.size(), 10000U);
+  EXPECT_EQ(reading.keys.substr(0, 4), "abab");
+}
+
+TEST(PrintText, WritesExactlyWhatIsPassedAtAnyLength) {
+  std::string printed;
+  use_memory_streams("", printed);
+  const std::string big(100000, 'z');
+  print_text("Command:");
+  print_text("");
+  print_text(big);
+  print_text("\n");
+  finish_output();
+  EXPECT_EQ(printed, "Command:" + big + "\n");
+}
+
+TEST(PrintBlankLines, WritesTheLineBreaksAskedFor) {
+  for (std::size_t count = 0; count <= screen_height; ++count) {
+    std::string printed;
+    use_memory_streams("", printed);
+    print_blank_lines(count);
+    finish_output();
+    EXPECT_EQ(printed, std::string(count, '\n'));
+  }
+}
+
+TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
+  // A screen of c line breaks gets 24 - c blank lines, before its last line
+  // where it has one.
+  for (std::size_t breaks = 0; breaks <= 23; ++breaks) {
+    std::string content;
+    for (std::size_t line = 0; line < breaks; ++line) {
+      content += "line\n";
+    }
+    std::string printed;
+    use_memory_streams("", printed);
+    print_screen(content, "", "Command:");
+    print_screen(content, "Type any key\n", "Commmand:");
+    finish_output();
+    EXPECT_EQ(printed, content + std::string(24 - breaks, '\n') + "Command:" + content +
+                           std::string(23 - breaks, '\n') + "Type any key\nCommmand:");
+  }
+}
+
+TEST(PrintScreen, SixteenLineBreaksGetEightBlankLines) {
+  std::string printed;
+  use_memory_streams("", printed);
+  print_screen(std::string(16, '\n'), "", "Command:");
+  finish_output();
+  EXPECT_EQ(printed, std::string(24, '\n') + "Command:");
+}
+
+TEST(MemoryStreams, NothingSurvivesFromOneRunToTheNext) {
+  std::string first;
+  use_memory_streams("abc", first);
+  char key = ' ';
+  ASSERT_TRUE(read_command_key(key));
+  print_text("left over");
+  std::string second;
+  use_memory_streams("z", second);
+  ASSERT_TRUE(read_command_key(key));
+  EXPECT_EQ(key, 'z');
+  EXPECT_FALSE(read_command_key(key));
+  finish_output();
+  EXPECT_EQ(second, "\n");
+}
+
+}  // namespace
+}  // namespace verdane

@@ -1,0 +1,23 @@
+// A small region for the world check tests: two plain cells and a pit, in
+// the top-left corner of an otherwise undefined grid. Each test file copies
+// it with one slip.
+#pragma once
+
+#include "world/world_checks.hpp"
+
+namespace verdane::fixture {
+using enum PhraseCode;
+using enum CellKind;
+
+inline constexpr SpecialRow pit[] = {{1, 1, PIT}};
+
+// Checks every rule on one region, as the game does on each of its own.
+constexpr bool all_checks_pass(const RegionTable& table, std::size_t plain, std::size_t pits) {
+  const Region region = build_region(table);
+  const Region world[] = {region};
+  return rows_well_formed(table) && has_cell_counts(region, plain, pits, 0) &&
+         exits_lead_to_cells(world) && prompts_are_exits(region) && phrases_have_texts(region) &&
+         screens_fit(region);
+}
+
+}  // namespace verdane::fixture

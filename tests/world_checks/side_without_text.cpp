@@ -1,0 +1,15 @@
+// Fails with: a phrase code stands in a slot that has no text for it
+// The gate-ahead line exists for South and West only, not for North.
+#include "fixture.hpp"
+
+namespace verdane::fixture {
+
+constexpr PlainRow plain[] = {
+    {0, 0, ROAD, GATE_AHEAD, ROAD_1, FOREST, MOUNTAINS, "E"},
+    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+};
+constexpr Region region = build_region({OUTSIDE, plain, pit});
+static_assert(phrases_have_texts(region),
+              "a phrase code stands in a slot that has no text for it");
+
+}  // namespace verdane::fixture

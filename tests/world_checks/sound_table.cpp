@@ -1,0 +1,14 @@
+// The fixture region as it stands passes every check: the broken tables
+// beside this file fail only through their one slip.
+#include "fixture.hpp"
+
+namespace verdane::fixture {
+
+constexpr PlainRow plain[] = {
+    {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
+    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+};
+constexpr RegionTable table{OUTSIDE, plain, pit};
+static_assert(all_checks_pass(table, 2, 1), "the sound fixture passes every check");
+
+}  // namespace verdane::fixture
