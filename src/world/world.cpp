@@ -51,7 +51,8 @@ constexpr std::array<char, all_screens_size()> compose_all_screens() {
   for (const Region& region : bare_world) {
     for (const Cell& cell : region) {
       if (cell.kind == CellKind::PLAIN) {
-        for (const char ch : plain_screen(cell).view()) {
+        const ScreenText screen = plain_screen(cell);
+        for (const char ch : screen.view()) {
           text[next++] = ch;
         }
       }

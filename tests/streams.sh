@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Runs the real program on standard streams that misbehave: closed, empty,
+# a directory, full, a reader that goes away, and a flood of input.
+#   streams.sh CASE PROGRAM TESTS_DIR [CHECK_SCREENS] [MEGABYTES]
+set -u
+case_name=$1
+program=$2
+tests_dir=$3
+check_screens=${4:-}
+megabytes=${5:-100}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL ($case_name): $*"
+  exit 1
+}
+# The title screen and the one line break that ends the program, as the
+# transcript of an empty input holds it.
+title_then_end=$tests_dir/transcripts/end_at_title.screens
+
+expect_title_then_end() {
+  "$@" >"$work/out"
+  local status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status"
+  cmp -s "$title_then_end" "$work/out" || fail "not the title screen and one line break"
+}
+
+# Random commands from the game's own letters and a few others, without Q,
+# so that every byte of it is played.
+random_commands() {
+  local letters='NESWInesiwhHxz09 ' table=''
+  while ((${#table} < 255)); do table+=$letters; done
+  table=${table:0:255}$'\n'
+  head -c "$1" /dev/urandom | LC_ALL=C tr '\000-\377' "$table"
+}
+
+peak_kb() {  # peak resident memory of the program on the input file $1
+  /usr/bin/time -f '%M' -o "$work/time" "$program" <"$1" >/dev/null 2>&1
+  cat "$work/time"
+}
+
+case $case_name in
+  stdin_closed) expect_title_then_end "$program" <&- ;;
+  stdin_empty) expect_title_then_end "$program" </dev/null ;;
+  stdin_directory) expect_title_then_end "$program" <"$work" ;;
+
+  stdout_closed | stdout_full)
+    # A whole game with nowhere to write it: it still ends at end of input.
+    printf 'h\nx\nn\nx\nwwwwwswwwss\nnnnn\nn\nx\ni\nx\n' >"$work/keys"
+    if [[ $case_name == stdout_closed ]]; then
+      timeout 20 "$program" <"$work/keys" >&-
+    else
+      timeout 20 "$program" <"$work/keys" >/dev/full
+    fi
+    status=$?
+    [[ $status -eq 0 ]] || fail "exit status $status"
+    ;;
+
+  reader_gone)
+    # Endless input, and a reader that leaves after 1000 bytes: the program
+    # must end promptly, by the usual broken pipe or, where that signal is
+    # ignored, on its own.
+    for pipe_signal in default ignored; do
+      (
+        [[ $pipe_signal == ignored ]] && trap '' PIPE
+        yes n 2>/dev/null | timeout 20 "$program" 2>/dev/null | head -c 1000 >"$work/head"
+        echo "${PIPESTATUS[1]}" >"$work/status"
+      )
+      status=$(cat "$work/status")
+      [[ $status -ne 124 ]] || fail "still running 20 s after the reader left (SIGPIPE $pipe_signal)"
+      [[ $(wc -c <"$work/head") -eq 1000 ]] || fail "the reader did not get its 1000 bytes"
+      if [[ $pipe_signal == ignored && $status -ne 0 ]]; then
+        fail "exit status $status with SIGPIPE ignored"
+      fi
+    done
+    ;;
+
+  flood)
+    # MEGABYTES of random commands: the same peak memory as a short game of
+    # the same kind, and only whole screens.
+    random_commands 100000 >"$work/short"
+    random_commands "$((megabytes * 1024 * 1024))" >"$work/long"
+    short_kb=$(peak_kb "$work/short")
+    long_kb=$(peak_kb "$work/long")
+    echo "peak resident memory: ${short_kb} KB for 100 kB of commands, ${long_kb} KB for ${megabytes} MB"
+    ((long_kb * 100 <= short_kb * 105)) || fail "memory grew with the input"
+    if [[ -n $check_screens ]]; then
+      head -c 8M "$work/long" | "$program" | "$check_screens" || fail "malformed output"
+    fi
+    ;;
+
+  *) fail "no such case" ;;
+esac
+exit 0
