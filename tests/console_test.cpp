@@ -30,8 +30,8 @@ Reading read_all(std::string_view input) {
 TEST(ReadCommandKey, SkipsTheSixWhiteSpaceCharactersAndNothingElse) {
   for (int value = 0; value < 256; ++value) {
     const char ch = static_cast<char>(value);
-    const bool white = ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' ||
-                       ch == '\r';
+    const bool white =
+        ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
     const Reading reading = read_all(std::string{ch} + "x");
     EXPECT_EQ(reading.keys, white ? std::string("x") : std::string{ch} + "x")
         << "byte value " << value;
@@ -44,11 +44,11 @@ TEST(ReadCommandKey, ReturnsTheLettersOfOneLineOneByOne) {
     std::string_view keys;
   };
   const std::vector<Case> cases = {
-      {"WWN\n", "WWN"},                 // three commands on one prompt
-      {"north\n", "north"},             // a word is one command per letter
-      {"   \t s\n", "s"},               // leading white space is skipped
-      {"\n\n   \n\r\n\tq\n", "q"},      // empty and blank lines are not commands
-      {"a b\tc\r\nd", "abcd"},          // the last line needs no line break
+      {"WWN\n", "WWN"},             // three commands on one prompt
+      {"north\n", "north"},         // a word is one command per letter
+      {"   \t s\n", "s"},           // leading white space is skipped
+      {"\n\n   \n\r\n\tq\n", "q"},  // empty and blank lines are not commands
+      {"a b\tc\r\nd", "abcd"},      // the last line needs no line break
       {std::string_view("\0\x80\xff", 3), std::string_view("\0\x80\xff", 3)},
   };
   for (const Case& c : cases) {

@@ -25,8 +25,7 @@ std::string screen(const std::string& first_line, std::size_t breaks, const char
 }
 
 const std::string title = screen("Verdane Demo v1.0.0\n", 24, "Command:");
-const std::string story =
-    screen("Farmin, the town that you lived in, that is \n", 24, "Commmand:");
+const std::string story = screen("Farmin, the town that you lived in, that is \n", 24, "Commmand:");
 const std::string cell = screen("You are standing on a dirt road.\n", 24, "Command:");
 const std::string info = screen("                   SUBSCREEN\n", 23, "Command:");
 

@@ -124,8 +124,8 @@ TEST(CellScreens, AreComposedFromTheirLinesInOrder) {
     EXPECT_EQ(screen_of(c.area, c.column, c.row), padded(c.content))
         << c.area << ":" << c.column << "," << c.row;
   }
-  EXPECT_TRUE(cell_at('0', '8', '7').screen.ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') +
-                                                      "Command:"))
+  EXPECT_TRUE(cell_at('0', '8', '7')
+                  .screen.ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') + "Command:"))
       << "the start square has 9 blank lines";
 }
 

@@ -76,8 +76,8 @@ TEST(World, SquaresOutsideTheTablesAreUndefined) {
   // Unlisted squares, areas without a region, and characters that are no
   // digits at all.
   const std::vector<Place> undefined = {
-      {'0', '0', '0'}, {'0', '9', '4'}, {'0', '6', '5'}, {'0', '8', '9'}, {'1', '0', '0'},
-      {'1', '9', '9'}, {'1', '4', '9'}, {'2', '5', '5'}, {'5', '0', '0'}, {'0', ':', '5'},
+      {'0', '0', '0'}, {'0', '9', '4'}, {'0', '6', '5'},    {'0', '8', '9'},    {'1', '0', '0'},
+      {'1', '9', '9'}, {'1', '4', '9'}, {'2', '5', '5'},    {'5', '0', '0'},    {'0', ':', '5'},
       {'0', '5', '/'}, {'/', '5', '5'}, {'\0', '\0', '\0'}, {'\xff', '8', '7'}, {'0', 'a', '7'}};
   for (const Place& place : undefined) {
     EXPECT_EQ(cell_of(place).kind, CellKind::UNDEFINED)
@@ -110,7 +110,8 @@ TEST(World, HiddenExitsWorkButAreNotOffered) {
 
 TEST(World, EveryCellButFourCanBeReachedFromTheStartSquare) {
   const std::set<Place> reachable = reachable_from({'0', '8', '7'});
-  const std::set<Place> cut_off = {{'0', '0', '5'}, {'0', '1', '5'}, {'0', '2', '5'}, {'0', '9', '9'}};
+  const std::set<Place> cut_off = {
+      {'0', '0', '5'}, {'0', '1', '5'}, {'0', '2', '5'}, {'0', '9', '9'}};
   for (const char area : {OUTSIDE, DUNGEON_1}) {
     for (const Place& place : squares_of(area)) {
       if (cell_of(place).kind == CellKind::UNDEFINED) {

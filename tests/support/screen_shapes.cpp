@@ -49,9 +49,9 @@ constexpr std::size_t longest_screen = 4096;
 
 }  // namespace
 
-bool ScreenChecker::fail(std::string message) {
+bool ScreenChecker::fail(std::string message, std::size_t at) {
   if (fault_.empty()) {
-    fault_ = "at byte " + std::to_string(offset_) + ": " + std::move(message);
+    fault_ = "at byte " + std::to_string(offset_ + at) + ": " + std::move(message);
   }
   return false;
 }
@@ -70,21 +70,21 @@ bool ScreenChecker::take_screens() {
   while (good && at < pending_.size()) {
     const std::string_view rest = std::string_view(pending_).substr(at);
     if (closed_) {
-      good = fail("output after the closing line break");
+      good = fail("output after the closing line break", at);
     } else if (expect_break_) {
       // The title menu prints one line break after reading its key; at the
       // end of input it is the closing one.
-      good = rest.front() == '\n' || fail("no line break after the title screen");
+      good = rest.front() == '\n' || fail("no line break after the title screen", at);
       expect_break_ = false;
       ++at;
     } else if (rest.front() == '\n') {
       // The end of input closes the prompt line of the last screen.
       good = (previous_ != ScreenKind::NONE && previous_ != ScreenKind::TITLE) ||
-             fail("a line break where a screen should start");
+             fail("a line break where a screen should start", at);
       closed_ = true;
       ++at;
     } else if (rest.starts_with("ERROR QUITING")) {
-      good = fail("ERROR QUITING: the player reached an undefined square");
+      good = fail("ERROR QUITING: the player reached an undefined square", at);
     } else {
       const Shape* shape = nullptr;
       bool could_match = false;
@@ -99,25 +99,28 @@ bool ScreenChecker::take_screens() {
       }
       if (shape == nullptr) {
         good = could_match || fail("a screen that starts with none of the known first lines: " +
-                                   std::string(rest.substr(0, 40)));
+                                       std::string(rest.substr(0, 40)),
+                                   at);
         break;  // or wait for more output
       }
       const std::size_t prompt = rest.find(shape->prompt);
       if (prompt == std::string_view::npos) {
-        good = rest.size() < longest_screen || fail("a screen without its prompt");
+        good = rest.size() < longest_screen || fail("a screen without its prompt", at);
         break;
       }
       const std::string_view screen = rest.substr(0, prompt);
       const auto breaks = static_cast<std::size_t>(std::count(screen.begin(), screen.end(), '\n'));
       if (breaks != shape->line_breaks) {
         good = fail(std::to_string(breaks) + " line breaks before the prompt of a screen that " +
-                    "needs " + std::to_string(shape->line_breaks) + ": " +
-                    std::string(screen.substr(0, 40)));
+                        "needs " + std::to_string(shape->line_breaks) + ": " +
+                        std::string(screen.substr(0, 40)),
+                    at);
       } else if (screen.find("ERROR QUITING") != std::string_view::npos) {
-        good = fail("ERROR QUITING: the player reached an undefined square");
+        good = fail("ERROR QUITING: the player reached an undefined square", at);
       } else if (!may_follow(previous_, shape->kind)) {
         good = fail("a screen in a place where it cannot follow the one before: " +
-                    std::string(screen.substr(0, 40)));
+                        std::string(screen.substr(0, 40)),
+                    at);
       }
       previous_ = shape->kind;
       expect_break_ = shape->kind == ScreenKind::TITLE;
@@ -132,10 +135,10 @@ bool ScreenChecker::take_screens() {
 
 bool ScreenChecker::finish() {
   if (fault_.empty() && !pending_.empty()) {
-    return fail("the output ends inside a screen");
+    return fail("the output ends inside a screen", 0);
   }
   if (fault_.empty() && !closed_ && !(previous_ == ScreenKind::TITLE && !expect_break_)) {
-    return fail("the output does not end with one line break after a prompt");
+    return fail("the output does not end with one line break after a prompt", 0);
   }
   return fault_.empty();
 }

@@ -27,13 +27,13 @@ class ScreenChecker {
 
  private:
   bool take_screens();
-  bool fail(std::string message);
+  bool fail(std::string message, std::size_t at);  // at: into pending_
 
-  std::string pending_;                    // output not yet checked
-  std::size_t offset_ = 0;                 // of pending_ in the whole output
+  std::string pending_;                     // output not yet checked
+  std::size_t offset_ = 0;                  // of pending_ in the whole output
   ScreenKind previous_ = ScreenKind::NONE;  // the last whole screen
-  bool expect_break_ = false;              // the title menu's line break is due
-  bool closed_ = false;                    // the closing line break has been seen
+  bool expect_break_ = false;               // the title menu's line break is due
+  bool closed_ = false;                     // the closing line break has been seen
   std::size_t screens_ = 0;
   std::string fault_;
 };
