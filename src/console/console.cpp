@@ -1,5 +1,6 @@
 #include "console/console.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +15,7 @@ namespace {
 // console waits for the next one; a pipe fills it a block at a time.
 constexpr std::size_t input_block = 4096;
 // Screens collect here and go out in large writes.
-constexpr std::size_t output_block = 16384;
+constexpr std::size_t output_block = 65536;
 
 struct Console {
   // Input: from a file descriptor, or from a string held in memory.
@@ -126,6 +127,11 @@ void use_standard_streams() {
   console.memory_input = {};
   console.output_fd = STDOUT_FILENO;
   console.memory_output = nullptr;
+#ifdef F_SETPIPE_SZ
+  // Into a pipe, screens flow with fewer pauses when the pipe holds more of
+  // them; on anything but a pipe this does nothing.
+  static_cast<void>(::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20));
+#endif
 }
 
 void use_memory_streams(std::string_view input, std::string& output) {

@@ -53,22 +53,26 @@ void carry_out(const Cell& cell, char command) {
 
 }  // namespace
 
+void play_turn() {
+  const Cell& cell = cell_at(game.area, game.pos_x, game.pos_y);
+  if (cell.kind == CellKind::PLAIN) {
+    print_plain_screen(cell);
+    if (read_command_key(game.last_command)) {
+      carry_out(cell, game.last_command);
+    }
+  } else {
+    arrive_special(cell);
+  }
+  // Once input has ended nobody is left to play.
+  if (input_ended()) {
+    game.play_state = STOPPED;
+  }
+}
+
 void run_game_loop() {
   game.play_state = PLAYING;
   do {
-    const Cell& cell = cell_at(game.area, game.pos_x, game.pos_y);
-    if (cell.kind == CellKind::PLAIN) {
-      print_plain_screen(cell);
-      if (read_command_key(game.last_command)) {
-        carry_out(cell, game.last_command);
-      }
-    } else {
-      arrive_special(cell);
-    }
-    // Once input has ended nobody is left to play.
-    if (input_ended()) {
-      game.play_state = STOPPED;
-    }
+    play_turn();
   } while (game.play_state == PLAYING);
 }
 
