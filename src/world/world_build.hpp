@@ -91,7 +91,7 @@ struct ScreenText {
       chars[size++] = ch;
     }
   }
-  constexpr std::string_view view() const { return {chars.data(), size}; }
+  [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
 inline constexpr std::array<std::string_view, 4> prompt_lines = {

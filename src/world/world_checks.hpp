@@ -2,6 +2,7 @@
 // a table fails the build instead of reaching a player.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -27,12 +28,9 @@ constexpr bool rows_well_formed(const RegionTable& table) {
       return false;
     }
   }
-  for (const SpecialRow& row : table.special) {
-    if (!take(row.column, row.row) || (row.kind != CellKind::PIT && row.kind != CellKind::KEY)) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(table.special, [&take](const SpecialRow& row) {
+    return take(row.column, row.row) && (row.kind == CellKind::PIT || row.kind == CellKind::KEY);
+  });
 }
 
 // The region holds exactly the cells it was designed with.
@@ -108,13 +106,10 @@ constexpr bool phrases_have_texts(const Region& region,
 // line breaks before the prompt.
 constexpr bool screens_fit(const Region& region,
                            std::span<const PhraseRow> catalogue = phrase_catalogue) {
-  for (const Cell& cell : region) {
-    if (cell.kind == CellKind::PLAIN &&
-        count_line_breaks(plain_screen_content(cell, catalogue).view()) > screen_height) {
-      return false;
-    }
-  }
-  return true;
+  return std::ranges::all_of(region, [catalogue](const Cell& cell) {
+    return cell.kind != CellKind::PLAIN ||
+           count_line_breaks(plain_screen_content(cell, catalogue).view()) <= screen_height;
+  });
 }
 
 }  // namespace verdane

@@ -9,7 +9,6 @@ constexpr PlainRow plain[] = {
     {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
 };
 constexpr Region region = build_region({OUTSIDE, plain, pit});
-static_assert(phrases_have_texts(region),
-              "a phrase code stands in a slot that has no text for it");
+static_assert(phrases_have_texts(region), "a phrase code stands in a slot that has no text for it");
 
 }  // namespace verdane::fixture

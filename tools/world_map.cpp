@@ -1,0 +1,207 @@
+// Prints each region of the world as a text map, built from the same tables
+// the game plays on. A developer's tool; not part of the game.
+//
+//   world_map [AREA]    AREA 0 for Outside, 1 for Dungeon 1; both if none
+//
+// Every cell is a box of its stand line's letter; boxes are joined where an
+// exit leads from one to the other.
+#include <array>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "world/world.hpp"
+
+namespace {
+
+using namespace verdane;
+
+using Place = std::tuple<char, char, char>;  // area, column, row
+
+constexpr std::string_view legend =
+    "  [r] road  [g] grassland  [f] forest  [b] bridge  [t] tunnel\n"
+    "  [G] the gate of Dungeon 1  [o] the way out of Dungeon 1\n"
+    "  [#] a pit  [K] Key 1  (x) a cell no way leads to from the start\n"
+    "  - |  an exit both ways   > < v ^  an exit one way only\n";
+
+char stand_letter(PhraseCode stand) {
+  switch (stand) {
+    case PhraseCode::ROAD:
+      return 'r';
+    case PhraseCode::GRASS:
+      return 'g';
+    case PhraseCode::FOREST:
+      return 'f';
+    case PhraseCode::BRIDGE:
+      return 'b';
+    case PhraseCode::TUNNEL:
+      return 't';
+    case PhraseCode::GATE:
+      return 'G';
+    case PhraseCode::WAY_OUT:
+      return 'o';
+    default:
+      return '?';
+  }
+}
+
+// Where an exit of `cell` in `direction` leads, if it leads to the square
+// next to (column, row) in the same area.
+bool leads_next_door(const Cell& cell, Direction direction, char area, char column, char row) {
+  const auto& exit = cell.exits[index_of(direction)];
+  if (!exit || exit->area != area) {
+    return false;
+  }
+  const int dx = exit->pos_x - column;
+  const int dy = exit->pos_y - row;
+  switch (direction) {
+    case Direction::NORTH:
+      return dx == 0 && dy == -1;
+    case Direction::EAST:
+      return dx == 1 && dy == 0;
+    case Direction::SOUTH:
+      return dx == 0 && dy == 1;
+    case Direction::WEST:
+      return dx == -1 && dy == 0;
+  }
+  return false;
+}
+
+std::set<Place> reachable_from_start() {
+  std::set<Place> seen = {{OUTSIDE, '8', '7'}};
+  std::vector<Place> todo(seen.begin(), seen.end());
+  while (!todo.empty()) {
+    const auto [area, column, row] = todo.back();
+    todo.pop_back();
+    for (const auto& exit : cell_at(area, column, row).exits) {
+      if (exit && seen.insert({exit->area, exit->pos_x, exit->pos_y}).second) {
+        todo.emplace_back(exit->area, exit->pos_x, exit->pos_y);
+      }
+    }
+  }
+  return seen;
+}
+
+std::string box(const Cell& cell, bool reachable) {
+  switch (cell.kind) {
+    case CellKind::UNDEFINED:
+      return "   ";
+    case CellKind::PIT:
+      return "[#]";
+    case CellKind::KEY:
+      return "[K]";
+    case CellKind::PLAIN:
+      break;
+  }
+  const char letter = stand_letter(cell.stand);
+  return reachable ? std::string{'[', letter, ']'} : std::string{'(', letter, ')'};
+}
+
+// A joint between two neighbours: both ways, one way, or none.
+char joint(bool forward, bool back, char both, char forward_only, char back_only) {
+  if (forward && back) {
+    return both;
+  }
+  if (forward) {
+    return forward_only;
+  }
+  return back ? back_only : ' ';
+}
+
+std::string trimmed(std::string line) {
+  while (!line.empty() && line.back() == ' ') {
+    line.pop_back();
+  }
+  return line;
+}
+
+char next(char digit) {
+  return static_cast<char>(digit + 1);
+}
+
+// A row of boxes, joined where East and West exits lead between them.
+std::string box_line(char area, char row, const std::set<Place>& reachable) {
+  std::string line = std::string("  ") + row + "  ";
+  for (char column = '0'; column <= '9'; ++column) {
+    const Cell& cell = cell_at(area, column, row);
+    line += box(cell, reachable.count({area, column, row}) == 1);
+    if (column < '9') {
+      const Cell& east = cell_at(area, next(column), row);
+      line += joint(leads_next_door(cell, Direction::EAST, area, column, row),
+                    leads_next_door(east, Direction::WEST, area, next(column), row), '-', '>', '<');
+    }
+  }
+  return trimmed(line);
+}
+
+// The joints between a row and the one below it.
+std::string joint_line(char area, char row) {
+  std::string line = "     ";
+  for (char column = '0'; column <= '9'; ++column) {
+    const Cell& cell = cell_at(area, column, row);
+    const Cell& south = cell_at(area, column, next(row));
+    line += ' ';
+    line += joint(leads_next_door(cell, Direction::SOUTH, area, column, row),
+                  leads_next_door(south, Direction::NORTH, area, column, next(row)), '|', 'v', '^');
+    line += "  ";
+  }
+  return trimmed(line);
+}
+
+// The exits that lead anywhere but next door, such as into another region.
+std::string far_exits(char area) {
+  constexpr std::array<char, 4> letters = {'N', 'E', 'S', 'W'};
+  std::string lines;
+  for (char row = '0'; row <= '9'; ++row) {
+    for (char column = '0'; column <= '9'; ++column) {
+      const Cell& cell = cell_at(area, column, row);
+      for (const Direction direction : all_directions) {
+        const auto& exit = cell.exits[index_of(direction)];
+        if (exit && !leads_next_door(cell, direction, area, column, row)) {
+          lines += std::string("  ") + column + "," + row + " " + letters[index_of(direction)] +
+                   " leads to " + (exit->area == OUTSIDE ? "Outside " : "Dungeon 1 ") +
+                   exit->pos_x + "," + exit->pos_y + "\n";
+        }
+      }
+    }
+  }
+  return lines;
+}
+
+std::string region_map(char area, std::string_view name, const std::set<Place>& reachable) {
+  std::string map = std::string(name) + "\n\n     0   1   2   3   4   5   6   7   8   9\n";
+  for (char row = '0'; row <= '9'; ++row) {
+    map += box_line(area, row, reachable) + "\n";
+    if (row < '9') {
+      map += joint_line(area, row) + "\n";
+    }
+  }
+  map += "\n";
+  if (area == OUTSIDE) {
+    map += "  8,7 is the start square\n";
+  }
+  return map + far_exits(area) + "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view only = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+  if (!only.empty() && only != "0" && only != "1") {
+    static_cast<void>(std::fputs("usage: world_map [0|1]\n", stderr));
+    return 2;
+  }
+  const std::set<Place> reachable = reachable_from_start();
+  std::string maps;
+  if (only.empty() || only == "0") {
+    maps += region_map(OUTSIDE, "Outside", reachable);
+  }
+  if (only.empty() || only == "1") {
+    maps += region_map(DUNGEON_1, "Dungeon 1", reachable);
+  }
+  maps += legend;
+  return std::fputs(maps.c_str(), stdout) < 0 ? 1 : 0;
+}
