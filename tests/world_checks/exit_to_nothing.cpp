@@ -6,7 +6,7 @@ namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
     {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E S"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    second_row,
 };
 constexpr Region region = build_region({OUTSIDE, plain, pit});
 constexpr Region world[] = {region};

@@ -7,7 +7,7 @@ namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
     {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E, S"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    second_row,
 };
 static_assert(rows_well_formed({OUTSIDE, plain, pit}),
               "a row names a square off the grid or twice, or its exits do not read");

@@ -9,6 +9,11 @@ namespace verdane::fixture {
 using enum PhraseCode;
 using enum CellKind;
 
+// The sound rows: 0,0 leads East to 1,0, which leads West back and South
+// into the pit at 1,1. A broken table replaces one of them, or adds a row.
+inline constexpr PlainRow first_row = {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"};
+inline constexpr PlainRow second_row = {1,         0,          ROAD,   TUNNEL_END,
+                                        MOUNTAINS, TUNNEL_100, ROAD_1, "S W"};
 inline constexpr SpecialRow pit[] = {{1, 1, PIT}};
 
 // Checks every rule on one region, as the game does on each of its own.

@@ -5,7 +5,7 @@
 namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
-    {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
+    first_row,
     {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W; prompts: N W only"},
 };
 constexpr Region region = build_region({OUTSIDE, plain, pit});

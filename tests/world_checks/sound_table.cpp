@@ -5,8 +5,8 @@
 namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
-    {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    first_row,
+    second_row,
 };
 constexpr RegionTable table{OUTSIDE, plain, pit};
 static_assert(all_checks_pass(table, 2, 1), "the sound fixture passes every check");

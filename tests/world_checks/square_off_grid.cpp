@@ -5,8 +5,8 @@
 namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
-    {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    first_row,
+    second_row,
     {10, 0, GRASS, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "W"},
 };
 static_assert(rows_well_formed({OUTSIDE, plain, pit}),

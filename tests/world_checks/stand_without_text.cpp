@@ -6,7 +6,7 @@ namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
     {0, 0, ROAD_1, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    second_row,
 };
 constexpr Region region = build_region({OUTSIDE, plain, pit});
 static_assert(phrases_have_texts(region), "a phrase code stands in a slot that has no text for it");

@@ -5,8 +5,8 @@
 namespace verdane::fixture {
 
 constexpr PlainRow plain[] = {
-    {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
-    {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W"},
+    first_row,
+    second_row,
 };
 constexpr Region region = build_region({OUTSIDE, plain, pit});
 static_assert(has_cell_counts(region, 3, 1, 0),
