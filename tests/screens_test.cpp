@@ -2,6 +2,9 @@
 // game's own quoted texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,33 @@ TEST(CellScreens, AreComposedFromTheirLinesInOrder) {
   EXPECT_TRUE(cell_at('0', '8', '7')
                   .screen.ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') + "Command:"))
       << "the start square has 9 blank lines";
+}
+
+// tests/cells/every_cell.screens: each cell's expected screen after a line
+// "@@" and its area, column and row, with one line break after the prompt.
+std::map<std::string, std::string> expected_cell_screens() {
+  std::ifstream file(VERDANE_TESTS_DIR "/cells/every_cell.screens", std::ios::binary);
+  std::stringstream whole;
+  whole << file.rdbuf();
+  const std::string text = whole.str();
+  std::map<std::string, std::string> screens;
+  for (std::size_t at = text.find("@@"); at != std::string::npos;) {
+    const std::string where = text.substr(at + 2, 3);
+    const std::size_t start = at + 6;
+    const std::size_t end = text.find("Command:\n", start) + 8;
+    screens[where] = text.substr(start, end - start);
+    at = text.find("@@", end);
+  }
+  return screens;
+}
+
+TEST(CellScreens, EveryCellShowsItsExpectedScreen) {
+  const std::map<std::string, std::string> expected = expected_cell_screens();
+  ASSERT_EQ(expected.size(), 67U);
+  for (const auto& [where, screen] : expected) {
+    EXPECT_EQ(screen_of(where[0], where[1], where[2]), screen)
+        << where[0] << ":" << where[1] << "," << where[2];
+  }
 }
 
 TEST(PhraseTexts, DescriptionLinesTakeTwoLineBreaksAndTheTownThree) {
