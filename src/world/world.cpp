@@ -21,9 +21,11 @@ constexpr World bare_world = {build_region(outside_table), build_region(dungeon_
 static_assert(rows_well_formed(outside_table) && rows_well_formed(dungeon_1_table),
               "a row names a square off the grid or twice, or its exits do not read");
 static_assert(has_cell_counts(bare_world[0], 30, 0, 0),
-              "the region does not hold the cells it was designed with");
+              "the region does not hold the cells it was designed with: Outside has 30 plain "
+              "cells and no pit or key");
 static_assert(has_cell_counts(bare_world[1], 37, 4, 1),
-              "the region does not hold the cells it was designed with");
+              "the region does not hold the cells it was designed with: Dungeon 1 has 37 plain "
+              "cells, 4 pits and the key");
 static_assert(exits_lead_to_cells(bare_world), "an exit leads to a square that is not a cell");
 static_assert(prompts_are_exits(bare_world[0]) && prompts_are_exits(bare_world[1]),
               "a prompt offers a direction that is not an exit");
