@@ -82,6 +82,16 @@ case $case_name in
     done
     ;;
 
+  long_line)
+    # One line of 100,000 moves, far longer than a block of input: every
+    # character is a command of its own.
+    { printf 'n\nx\n'; yes we | head -n 50000 | tr -d '\n'; printf '\nq\nq\n'; } >"$work/keys"
+    [[ -n $check_screens ]] || fail "needs the screen checker"
+    result=$("$program" <"$work/keys" | "$check_screens") || fail "$result"
+    # The title screen twice, the story, and a cell before every move and after the last.
+    [[ $result == "100004 whole screens" ]] || fail "$result, not 100004 whole screens"
+    ;;
+
   flood)
     # MEGABYTES of random commands: the same peak memory as a short game of
     # the same kind, and only whole screens.
