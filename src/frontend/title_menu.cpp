@@ -9,23 +9,26 @@
 namespace verdane {
 namespace {
 
-// The credit labels are 14 characters wide, so the names stand in one column.
-constexpr std::string_view title_screen = "Verdane Demo v" VERDANE_VERSION
-                                          "\n"
-                                          "A game of the Verdane team, made with care in 2026\n"
-                                          "www.verdane.example\n"
-                                          "team@verdane.example\n"
-                                          "\n"
-                                          "CREDITS\n"
-                                          "Programming : The Verdane team\n"
-                                          "Story       : The Verdane team\n"
-                                          "Game Testers: The people of Farmin\n"
-                                          "              The night shift\n"
-                                          "\n"
-                                          "\n"
-                                          "Type 'N' for New Game\n"
-                                          "Type 'H' for Help\n"
-                                          "Type 'Q' to Quit\n";
+// The title screen, line by line. The credit labels are 14 characters wide,
+// so the names stand in one column.
+// clang-format off
+constexpr std::string_view title_screen =
+    "Verdane Demo v" VERDANE_VERSION "\n"
+    "A game of the Verdane team, made with care in 2026\n"
+    "www.verdane.example\n"
+    "team@verdane.example\n"
+    "\n"
+    "CREDITS\n"
+    "Programming : The Verdane team\n"
+    "Story       : The Verdane team\n"
+    "Game Testers: The people of Farmin\n"
+    "              The night shift\n"
+    "\n"
+    "\n"
+    "Type 'N' for New Game\n"
+    "Type 'H' for Help\n"
+    "Type 'Q' to Quit\n";
+// clang-format on
 
 // The program runs from a clean state every time, also when it runs more
 // than once in one process.
