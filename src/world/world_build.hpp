@@ -98,9 +98,15 @@ inline constexpr std::array<std::string_view, 4> prompt_lines = {
     "Type 'N' to go North\n", "Type 'E' to go East\n", "Type 'S' to go South\n",
     "Type 'W' to go West\n"};
 
+// The slot of the side line for a direction: the slots follow the stand
+// slot in the order of the directions.
 constexpr Slot side_slot(Direction direction) {
   return static_cast<Slot>(index_of(direction) + 1);
 }
+static_assert(side_slot(Direction::NORTH) == Slot::NORTH &&
+              side_slot(Direction::EAST) == Slot::EAST &&
+              side_slot(Direction::SOUTH) == Slot::SOUTH &&
+              side_slot(Direction::WEST) == Slot::WEST);
 
 // Everything of a plain cell's screen above its blank lines.
 constexpr ScreenText plain_screen_content(const Cell& cell,
