@@ -36,7 +36,8 @@ case $case_name in
     plays "$work/stage/opt/verdane/bin/verdane"
     ;;
   deb)
-    skip_without cpack dpkg-deb dpkg
+    # CPack needs file and dpkg-shlibdeps to work out the package's dependencies.
+    skip_without cpack dpkg-deb dpkg dpkg-shlibdeps file
     (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1) ||
       fail "cpack failed: $(cat "$work/log")"
     deb=$work/out/verdane_${version}_$(dpkg --print-architecture).deb

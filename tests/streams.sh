@@ -95,6 +95,10 @@ case $case_name in
   flood)
     # MEGABYTES of random commands: the same peak memory as a short game of
     # the same kind, and only whole screens.
+    if [[ ! -x /usr/bin/time ]]; then
+      echo "SKIPPED: /usr/bin/time (Debian's time) is not installed to measure peak memory"
+      exit 0
+    fi
     random_commands 100000 >"$work/short"
     random_commands "$((megabytes * 1024 * 1024))" >"$work/long"
     short_kb=$(peak_kb 5 "$work/short")
