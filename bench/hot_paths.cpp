@@ -52,7 +52,7 @@ void print_every_cell_screen(benchmark::State& state) {
     for (const Cell* cell : cells) {
       print_plain_screen(*cell);
     }
-    finish_output();
+    flush_output();
     output.clear();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cells.size()));
@@ -74,7 +74,7 @@ void whole_turn(benchmark::State& state) {
     for (int turn = 0; turn < turns; ++turn) {
       play_turn();
     }
-    finish_output();
+    flush_output();
     output.clear();
   }
   state.SetItemsProcessed(state.iterations() * turns);

@@ -20,10 +20,14 @@ Reading read_all(std::string_view input) {
   Reading reading;
   use_memory_streams(input, reading.printed);
   char key = '?';
-  while (read_command_key(key)) {
+  for (;;) {
+    read_command_key(key);
+    if (input_ended()) {
+      break;
+    }
     reading.keys += key;
   }
-  finish_output();
+  flush_output();
   return reading;
 }
 
@@ -60,15 +64,16 @@ TEST(ReadCommandKey, AtEndOfInputKeepsTheKeyAndEndsThePromptLineOnce) {
   std::string printed;
   use_memory_streams("a", printed);
   char key = '?';
-  ASSERT_TRUE(read_command_key(key));
+  read_command_key(key);
   EXPECT_EQ(key, 'a');
   EXPECT_FALSE(input_ended());
   print_text("Command:");
-  EXPECT_FALSE(read_command_key(key));
+  read_command_key(key);
   EXPECT_EQ(key, 'a');
   EXPECT_TRUE(input_ended());
-  EXPECT_FALSE(read_command_key(key));
-  finish_output();
+  read_command_key(key);
+  EXPECT_EQ(key, 'a');
+  flush_output();
   EXPECT_EQ(printed, "Command:\n");
 }
 
@@ -90,7 +95,7 @@ TEST(PrintText, WritesExactlyWhatIsPassedAtAnyLength) {
   print_text("");
   print_text(big);
   print_text("\n");
-  finish_output();
+  flush_output();
   EXPECT_EQ(printed, "Command:" + big + "\n");
 }
 
@@ -99,7 +104,7 @@ TEST(PrintBlankLines, WritesTheLineBreaksAskedFor) {
     std::string printed;
     use_memory_streams("", printed);
     print_blank_lines(count);
-    finish_output();
+    flush_output();
     EXPECT_EQ(printed, std::string(count, '\n'));
   }
 }
@@ -116,7 +121,7 @@ TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
     use_memory_streams("", printed);
     print_screen(content, "", "Command:");
     print_screen(content, "Type any key\n", "Commmand:");
-    finish_output();
+    flush_output();
     EXPECT_EQ(printed, content + std::string(24 - breaks, '\n') + "Command:" + content +
                            std::string(23 - breaks, '\n') + "Type any key\nCommmand:");
   }
@@ -126,7 +131,7 @@ TEST(PrintScreen, SixteenLineBreaksGetEightBlankLines) {
   std::string printed;
   use_memory_streams("", printed);
   print_screen(std::string(16, '\n'), "", "Command:");
-  finish_output();
+  flush_output();
   EXPECT_EQ(printed, std::string(24, '\n') + "Command:");
 }
 
@@ -134,14 +139,17 @@ TEST(MemoryStreams, NothingSurvivesFromOneRunToTheNext) {
   std::string first;
   use_memory_streams("abc", first);
   char key = ' ';
-  ASSERT_TRUE(read_command_key(key));
+  read_command_key(key);
+  ASSERT_FALSE(input_ended());
   print_text("left over");
   std::string second;
   use_memory_streams("z", second);
-  ASSERT_TRUE(read_command_key(key));
+  read_command_key(key);
   EXPECT_EQ(key, 'z');
-  EXPECT_FALSE(read_command_key(key));
-  finish_output();
+  EXPECT_FALSE(input_ended());
+  read_command_key(key);
+  EXPECT_TRUE(input_ended());
+  flush_output();
   EXPECT_EQ(second, "\n");
 }
 

@@ -10,6 +10,7 @@
 
 #include "frontend/title_menu.hpp"
 #include "game/game_state.hpp"
+#include "world/regions.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
@@ -27,9 +28,19 @@ std::string screen_of(char area, char column, char row) {
   return std::string(cell_at(area, column, row).screen);
 }
 
+// The plain cells of every region, as the tables list them.
+std::size_t designed_plain_cells() {
+  std::size_t cells = 0;
+  for (const RegionTable& table : region_tables) {
+    cells += table.designed.plain;
+  }
+  return cells;
+}
+
 TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
-  int screens = 0;
-  for (const char area : {OUTSIDE, DUNGEON_1}) {
+  std::size_t screens = 0;
+  for (const RegionTable& table : region_tables) {
+    const char area = table.area;
     for (char row = '0'; row <= '9'; ++row) {
       for (char column = '0'; column <= '9'; ++column) {
         if (cell_at(area, column, row).kind != CellKind::PLAIN) {
@@ -50,7 +61,7 @@ TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
       }
     }
   }
-  EXPECT_EQ(screens, 67);
+  EXPECT_EQ(screens, designed_plain_cells());
 }
 
 TEST(CellScreens, AreComposedFromTheirLinesInOrder) {
@@ -150,13 +161,29 @@ std::map<std::string, std::string> expected_cell_screens() {
   return screens;
 }
 
+// Both ways: every expected screen belongs to a plain cell that shows it,
+// and every plain cell of the world has an expected screen.
 TEST(CellScreens, EveryCellShowsItsExpectedScreen) {
   const std::map<std::string, std::string> expected = expected_cell_screens();
-  ASSERT_EQ(expected.size(), 67U);
   for (const auto& [where, screen] : expected) {
+    EXPECT_EQ(cell_at(where[0], where[1], where[2]).kind, CellKind::PLAIN)
+        << "an expected screen for " << where << ", which is no plain cell";
     EXPECT_EQ(screen_of(where[0], where[1], where[2]), screen)
         << where[0] << ":" << where[1] << "," << where[2];
   }
+  std::size_t plain_cells = 0;
+  for (const RegionTable& table : region_tables) {
+    for (char row = '0'; row <= '9'; ++row) {
+      for (char column = '0'; column <= '9'; ++column) {
+        if (cell_at(table.area, column, row).kind == CellKind::PLAIN) {
+          ++plain_cells;
+          EXPECT_EQ(expected.count(std::string{table.area, column, row}), 1U)
+              << table.area << ":" << column << "," << row << " has no expected screen";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(plain_cells, designed_plain_cells());
 }
 
 TEST(PhraseTexts, DescriptionLinesTakeTwoLineBreaksAndTheTownThree) {

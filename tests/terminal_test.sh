@@ -63,7 +63,7 @@ wait_for 10 "To the West, the dirt road continues for about 1 mile."
 type_keys w Enter
 expect_screen "You are standing on a dirt road." "Command:"
 wait_for 9 "To the West is a bridge over the river."
-# The info box is one line shorter: the typed line above it stays in view.
+# The info screen is one line shorter: the typed line above it stays in view.
 type_keys i Enter
 wait_for 25 "Command:"
 wait_for 1 "Command:i"

@@ -1,73 +1,91 @@
 // The world as the game finds it through cell_at: which squares are cells,
-// where their exits lead, and which cells a player can reach.
+// where their exits lead, and which cells a player can reach. The regions,
+// and the number of cells each was designed with, come from the tables.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "world/regions.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
+
+// Names a square in a failure as area:column,row.
+void PrintTo(const Square& square, std::ostream* out) {
+  *out << square.area << ':' << square.pos_x << ',' << square.pos_y;
+}
+
 namespace {
 
-using Place = std::tuple<char, char, char>;  // area, column, row
-
-std::vector<Place> squares_of(char area) {
-  std::vector<Place> squares;
+std::vector<Square> squares_of(char area) {
+  std::vector<Square> squares;
   for (char row = '0'; row <= '9'; ++row) {
     for (char column = '0'; column <= '9'; ++column) {
-      squares.emplace_back(area, column, row);
+      squares.push_back({area, column, row});
     }
   }
   return squares;
 }
 
-const Cell& cell_of(const Place& place) {
-  return cell_at(std::get<0>(place), std::get<1>(place), std::get<2>(place));
+const Cell& cell_of(const Square& square) {
+  return cell_at(square.area, square.pos_x, square.pos_y);
+}
+
+std::string named(const Square& square) {
+  return std::string{square.area, ':', square.pos_x, ',', square.pos_y};
 }
 
 // Every cell reachable from `start` by following exits; the game stops on a
 // pit or the key, so nothing is followed from them.
-std::set<Place> reachable_from(Place start) {
-  std::set<Place> seen = {start};
-  std::vector<Place> todo = {start};
+std::set<Square> reachable_from(Square start) {
+  std::set<Square> seen = {start};
+  std::vector<Square> todo = {start};
   while (!todo.empty()) {
-    const Place place = todo.back();
+    const Square square = todo.back();
     todo.pop_back();
-    for (const auto& exit : cell_of(place).exits) {
-      if (exit && seen.insert({exit->area, exit->pos_x, exit->pos_y}).second) {
-        todo.emplace_back(exit->area, exit->pos_x, exit->pos_y);
+    for (const auto& exit : cell_of(square).exits) {
+      if (exit && seen.insert(*exit).second) {
+        todo.push_back(*exit);
       }
     }
   }
   return seen;
 }
 
-TEST(World, RegionsHoldTheirDesignedCells) {
-  struct Case {
-    char area;
-    int plain, pits, keys;
-  };
-  for (const Case c : {Case{OUTSIDE, 30, 0, 0}, Case{DUNGEON_1, 37, 4, 1}}) {
-    int plain = 0, pits = 0, keys = 0;
-    for (const Place& place : squares_of(c.area)) {
-      const CellKind kind = cell_of(place).kind;
-      plain += kind == CellKind::PLAIN ? 1 : 0;
-      pits += kind == CellKind::PIT ? 1 : 0;
-      keys += kind == CellKind::KEY ? 1 : 0;
+TEST(World, EveryRegionHoldsTheCellsItsTableWasDesignedWith) {
+  ASSERT_EQ(std::size(region_tables), region_names.size());
+  for (const RegionTable& table : region_tables) {
+    std::size_t plain = 0;
+    std::size_t pits = 0;
+    std::size_t keys = 0;
+    for (const Square& square : squares_of(table.area)) {
+      const CellKind kind = cell_of(square).kind;
+      plain += kind == CellKind::PLAIN ? 1U : 0U;
+      pits += kind == CellKind::PIT ? 1U : 0U;
+      keys += kind == CellKind::KEY ? 1U : 0U;
     }
-    EXPECT_EQ(plain, c.plain) << "area " << c.area;
-    EXPECT_EQ(pits, c.pits) << "area " << c.area;
-    EXPECT_EQ(keys, c.keys) << "area " << c.area;
+    EXPECT_EQ(plain, table.designed.plain) << "area " << table.area;
+    EXPECT_EQ(pits, table.designed.pits) << "area " << table.area;
+    EXPECT_EQ(keys, table.designed.keys) << "area " << table.area;
   }
 }
 
+TEST(World, TheDesignedCountsAreTheWorldsOwn) {
+  // Outside has 30 plain cells; Dungeon 1 has 37, four pits and the key.
+  EXPECT_EQ(outside_table.designed.plain, 30U);
+  EXPECT_EQ(outside_table.designed.pits + outside_table.designed.keys, 0U);
+  EXPECT_EQ(dungeon_1_table.designed.plain, 37U);
+  EXPECT_EQ(dungeon_1_table.designed.pits, 4U);
+  EXPECT_EQ(dungeon_1_table.designed.keys, 1U);
+}
+
 TEST(World, PitsAndTheKeyStandWhereDesigned) {
-  const std::set<Place> pits = {{'1', '1', '2'}, {'1', '3', '5'}, {'1', '5', '6'}, {'1', '8', '5'}};
-  for (const Place& place : squares_of(DUNGEON_1)) {
-    EXPECT_EQ(cell_of(place).kind == CellKind::PIT, pits.count(place) == 1);
+  const std::set<Square> pits = {{'1', '1', '2'}, {'1', '3', '5'}, {'1', '5', '6'}, {'1', '8', '5'}};
+  for (const Square& square : squares_of(DUNGEON_1)) {
+    EXPECT_EQ(cell_of(square).kind == CellKind::PIT, pits.count(square) == 1) << named(square);
   }
   EXPECT_EQ(cell_at('1', '5', '4').kind, CellKind::KEY);
 }
@@ -75,26 +93,37 @@ TEST(World, PitsAndTheKeyStandWhereDesigned) {
 TEST(World, SquaresOutsideTheTablesAreUndefined) {
   // Unlisted squares, areas without a region, and characters that are no
   // digits at all.
-  const std::vector<Place> undefined = {
+  const std::vector<Square> undefined = {
       {'0', '0', '0'}, {'0', '9', '4'}, {'0', '6', '5'},    {'0', '8', '9'},    {'1', '0', '0'},
       {'1', '9', '9'}, {'1', '4', '9'}, {'2', '5', '5'},    {'5', '0', '0'},    {'0', ':', '5'},
       {'0', '5', '/'}, {'/', '5', '5'}, {'\0', '\0', '\0'}, {'\xff', '8', '7'}, {'0', 'a', '7'}};
-  for (const Place& place : undefined) {
-    EXPECT_EQ(cell_of(place).kind, CellKind::UNDEFINED)
-        << std::get<0>(place) << std::get<1>(place) << std::get<2>(place);
+  for (const Square& square : undefined) {
+    EXPECT_EQ(cell_of(square).kind, CellKind::UNDEFINED) << named(square);
+  }
+}
+
+TEST(World, TheFirstCharacterPastEachBoundIsUndefined) {
+  // One past '9' in a column or row, and the first area code without a
+  // region, chosen so that a bound taken one too far would land on a cell:
+  // column ':' of row 6 would be Outside 0,7, a forest; row ':' of Dungeon 1
+  // lies past the last region; area code '2' past the list of regions.
+  const char past_last_area = area_code(std::size(region_tables));
+  ASSERT_EQ(cell_at('0', '0', '7').kind, CellKind::PLAIN);
+  const std::vector<Square> past = {{'0', ':', '6'}, {'1', ':', '3'}, {'1', '1', ':'},
+                                    {'0', '4', ':'}, {past_last_area, '8', '7'},
+                                    {past_last_area, '0', '0'}};
+  for (const Square& square : past) {
+    EXPECT_EQ(cell_of(square).kind, CellKind::UNDEFINED) << named(square);
   }
 }
 
 TEST(World, TheTwoRegionsMeetOnlyAtTheGate) {
   const auto& south_from_gate = cell_at('0', '0', '9').exits[index_of(Direction::SOUTH)];
   ASSERT_TRUE(south_from_gate);
-  EXPECT_EQ(std::string({south_from_gate->area, south_from_gate->pos_x, south_from_gate->pos_y}),
-            "159");
+  EXPECT_EQ(*south_from_gate, (Square{'1', '5', '9'}));
   const auto& south_from_way_out = cell_at('1', '5', '9').exits[index_of(Direction::SOUTH)];
   ASSERT_TRUE(south_from_way_out);
-  EXPECT_EQ(
-      std::string({south_from_way_out->area, south_from_way_out->pos_x, south_from_way_out->pos_y}),
-      "009");
+  EXPECT_EQ(*south_from_way_out, (Square{'0', '0', '9'}));
 }
 
 TEST(World, HiddenExitsWorkButAreNotOffered) {
@@ -109,27 +138,100 @@ TEST(World, HiddenExitsWorkButAreNotOffered) {
 }
 
 TEST(World, EveryCellButFourCanBeReachedFromTheStartSquare) {
-  const std::set<Place> reachable = reachable_from({'0', '8', '7'});
-  const std::set<Place> cut_off = {
+  const std::set<Square> reachable = reachable_from({'0', '8', '7'});
+  const std::set<Square> cut_off = {
       {'0', '0', '5'}, {'0', '1', '5'}, {'0', '2', '5'}, {'0', '9', '9'}};
-  for (const char area : {OUTSIDE, DUNGEON_1}) {
-    for (const Place& place : squares_of(area)) {
-      if (cell_of(place).kind == CellKind::UNDEFINED) {
-        EXPECT_EQ(reachable.count(place), 0U) << "an exit leads to an undefined square";
+  for (const RegionTable& table : region_tables) {
+    for (const Square& square : squares_of(table.area)) {
+      if (cell_of(square).kind == CellKind::UNDEFINED) {
+        EXPECT_EQ(reachable.count(square), 0U) << "an exit leads to " << named(square);
       } else {
-        EXPECT_NE(reachable.count(place) == 1, cut_off.count(place) == 1)
-            << std::get<0>(place) << ":" << std::get<1>(place) << "," << std::get<2>(place);
+        EXPECT_NE(reachable.count(square) == 1, cut_off.count(square) == 1) << named(square);
       }
     }
   }
 }
 
 TEST(World, EveryDungeonCellCanBeReachedFromTheWayOut) {
-  const std::set<Place> reachable = reachable_from({'1', '5', '9'});
-  for (const Place& place : squares_of(DUNGEON_1)) {
-    if (cell_of(place).kind != CellKind::UNDEFINED) {
-      EXPECT_EQ(reachable.count(place), 1U) << std::get<1>(place) << "," << std::get<2>(place);
+  const std::set<Square> reachable = reachable_from({'1', '5', '9'});
+  for (const Square& square : squares_of(DUNGEON_1)) {
+    if (cell_of(square).kind != CellKind::UNDEFINED) {
+      EXPECT_EQ(reachable.count(square), 1U) << named(square);
     }
+  }
+}
+
+// What the exits reader makes of a text, and whether it takes it at all.
+TEST(ExitsText, ReadsWhatARowSaysAndNothingElse) {
+  struct Case {
+    std::string_view text;
+    bool well_formed;
+    std::string_view exits;    // directions that move the player, as letters
+    std::string_view prompts;  // directions the screen offers
+    std::string_view far;      // "S 159": a far exit and its square
+  };
+  const std::vector<Case> cases = {
+      {"N E S W", true, "NESW", "NESW", ""},
+      {"E", true, "E", "E", ""},
+      {"none", true, "", "", ""},
+      {"N E S to Dungeon 1 5,9", true, "NES", "NES", "S 159"},
+      {"N S to Outside 0,9", true, "NS", "NS", "S 009"},
+      {"S W; prompts: W only", true, "SW", "W", ""},
+      {"N S to Outside 0,9; prompts: N only", true, "NS", "N", "S 009"},
+      {"", false, "", "", ""},
+      {"NE", false, "", "", ""},
+      {"E, S", false, "", "", ""},
+      {"N E x", false, "", "", ""},
+      {"S W; prompts: W maybe", false, "", "", ""},
+      {"S W; prompts: W", false, "", "", ""},
+      {"S W; prompts: only", false, "", "", ""},
+      {"N to Castle 1,1", false, "", "", ""},
+      {"N to Outside 1", false, "", "", ""},
+      {"N to Outside 1,1 and more", false, "", "", ""},
+      {"N to Outside a,1", false, "", "", ""},
+      {"none ", false, "", "", ""},
+  };
+  constexpr std::string_view letters = "NESW";
+  for (const Case& c : cases) {
+    const Exits exits = read_exits(c.text);
+    EXPECT_EQ(exits.well_formed, c.well_formed) << '"' << c.text << '"';
+    if (!c.well_formed || !exits.well_formed) {
+      continue;
+    }
+    std::string exit_letters;
+    std::string prompt_letters;
+    for (const Direction direction : all_directions) {
+      if (exits.exit[index_of(direction)]) {
+        exit_letters += letters[index_of(direction)];
+      }
+      if (exits.prompt[index_of(direction)]) {
+        prompt_letters += letters[index_of(direction)];
+      }
+    }
+    EXPECT_EQ(exit_letters, c.exits) << c.text;
+    EXPECT_EQ(prompt_letters, c.prompts) << c.text;
+    std::string far;
+    if (exits.far_direction) {
+      far = std::string{letters[index_of(*exits.far_direction)], ' ', exits.far_target.area,
+                        exits.far_target.pos_x, exits.far_target.pos_y};
+    }
+    EXPECT_EQ(far, c.far) << c.text;
+  }
+}
+
+// The catalogue's own check: one row per code, in the order of the codes.
+TEST(PhraseCatalogue, RowsMustStandInCodeOrder) {
+  const std::vector<PhraseRow> sound(phrase_catalogue.begin(), phrase_catalogue.end());
+  EXPECT_TRUE(rows_in_code_order(sound));
+  std::vector<PhraseRow> swapped = sound;
+  std::swap(swapped[3], swapped[4]);
+  std::vector<PhraseRow> short_one = sound;
+  short_one.pop_back();
+  std::vector<PhraseRow> long_one = sound;
+  long_one.push_back(sound.back());
+  std::vector<PhraseRow> first_missing(sound.begin() + 1, sound.end());
+  for (const auto& broken : {swapped, short_one, long_one, first_missing}) {
+    EXPECT_FALSE(rows_in_code_order(broken)) << broken.size() << " rows";
   }
 }
 

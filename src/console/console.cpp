@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@ struct Console {
   std::array<char, output_block> output{};
   std::size_t output_size = 0;
   bool output_lost = false;
+  std::size_t writes = 0;
 };
 
 Console console;
@@ -44,17 +46,41 @@ constexpr bool is_white_space(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
+// A stream that is not ready (set non-blocking by whoever handed it over) is
+// waited for, as a blocking one would be; false if it cannot be.
+bool wait_until_ready(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  for (;;) {
+    const int got = ::poll(&ready, 1, -1);
+    if (got > 0) {
+      return true;  // ready, or hung up: the next read or write tells which
+    }
+    if (got < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+bool not_ready(ssize_t result) {
+  return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
 void write_out(const char* data, std::size_t size) {
   if (console.memory_output != nullptr) {
     console.memory_output->append(data, size);
+    ++console.writes;
     return;
   }
   while (size > 0 && !console.output_lost) {
     const ssize_t written = ::write(console.output_fd, data, size);
+    ++console.writes;
     if (written > 0) {
+      // A write can be cut short; the rest follows.
       data += written;
       size -= static_cast<std::size_t>(written);
     } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (not_ready(written) && wait_until_ready(console.output_fd, POLLOUT)) {
       continue;
     } else {
       // Output that cannot be written is dropped. When the reader has gone
@@ -65,11 +91,6 @@ void write_out(const char* data, std::size_t size) {
       }
     }
   }
-}
-
-void flush_output() {
-  write_out(console.output.data(), console.output_size);
-  console.output_size = 0;
 }
 
 // Fetches the next block of input; false at end of input.
@@ -96,6 +117,8 @@ bool refill_input() {
         console.input_size = static_cast<std::size_t>(got);
       } else if (got < 0 && errno == EINTR) {
         continue;
+      } else if (not_ready(got) && wait_until_ready(console.input_fd, POLLIN)) {
+        continue;
       }
       // A closed input, or any read error other than an interruption, counts
       // as the end of input.
@@ -117,6 +140,7 @@ void start_console() {
   console.ended = false;
   console.output_size = 0;
   console.output_lost = false;
+  console.writes = 0;
 }
 
 }  // namespace
@@ -169,17 +193,17 @@ void print_screen(std::string_view content, std::string_view instruction, std::s
   print_text(prompt);
 }
 
-bool read_command_key(char& key) {
+void read_command_key(char& key) {
   for (;;) {
     while (console.input_next < console.input_size) {
       const char ch = console.input[console.input_next++];
       if (!is_white_space(ch)) {
         key = ch;
-        return true;
+        return;
       }
     }
     if (!refill_input()) {
-      return false;
+      return;
     }
   }
 }
@@ -188,8 +212,24 @@ bool input_ended() {
   return console.ended;
 }
 
-void finish_output() {
-  flush_output();
+void flush_output() {
+  write_out(console.output.data(), console.output_size);
+  console.output_size = 0;
+}
+
+std::size_t output_writes() {
+  return console.writes;
+}
+
+void print_diagnostic(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
+    if (written > 0) {
+      text.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written >= 0 || errno != EINTR) {
+      return;
+    }
+  }
 }
 
 }  // namespace verdane

@@ -44,16 +44,27 @@ void print_blank_lines(std::size_t count);
 // `prompt`.
 void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt);
 
-// Takes the player's next character into `key`, skipping white space. Returns
-// false, leaving `key` as it was, once input has ended; the console then has
-// already ended the prompt line with one "\n".
-bool read_command_key(char& key);
+// Takes the player's next character into `key`, skipping white space. Once
+// input has ended, `key` keeps its value and input_ended() says so; the
+// console then has already ended the prompt line with one "\n".
+//
+// Every caller reads the same way: read, then, where what comes next
+// depends on it, ask input_ended().
+void read_command_key(char& key);
 
 // True once read_command_key has found the end of input (or the reader of the
 // output has gone away, so nobody is left to play).
 bool input_ended();
 
 // Writes out everything printed so far.
-void finish_output();
+void flush_output();
+
+// How many pieces the output has been handed on in since the streams were
+// chosen: write calls to standard output, or appends to the memory string.
+std::size_t output_writes();
+
+// Writes one line of a message for the person who started the program to
+// standard error, at once.
+void print_diagnostic(std::string_view text);
 
 }  // namespace verdane

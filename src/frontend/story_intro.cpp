@@ -18,7 +18,8 @@ void start_new_game() {
       "Good Luck\n",
       "Press Any Letter Or Number Key To Continue\n", "Commmand:");
   char scratch = ' ';
-  if (!read_command_key(scratch)) {
+  read_command_key(scratch);
+  if (input_ended()) {
     return;
   }
   // Outside, column 8, row 7, without the key.

@@ -1,10 +1,10 @@
 #include "frontend/title_menu.hpp"
 
 #include "console/console.hpp"
+#include "frontend/arguments.hpp"
 #include "frontend/help_page.hpp"
 #include "frontend/story_intro.hpp"
 #include "game/game_state.hpp"
-#include "verdane/version.hpp"
 
 namespace verdane {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 // so the names stand in one column.
 // clang-format off
 constexpr std::string_view title_screen =
-    "Verdane Demo v" VERDANE_VERSION "\n"
+    "Verdane Demo v1.0.0\n"
     "A game of the Verdane team, made with care in 2026\n"
     "www.verdane.example\n"
     "team@verdane.example\n"
@@ -35,7 +35,7 @@ constexpr std::string_view title_screen =
 void run_program() {
   game = GameState{};
   run_title_menu();
-  finish_output();
+  flush_output();
 }
 
 }  // namespace
@@ -44,7 +44,8 @@ void run_title_menu() {
   char choice = ' ';
   for (;;) {
     print_screen(title_screen, "", "Command:");
-    if (!read_command_key(choice)) {
+    read_command_key(choice);
+    if (input_ended()) {
       return;
     }
     print_text("\n");
@@ -61,7 +62,10 @@ void run_title_menu() {
   }
 }
 
-int play_verdane() {
+int play_verdane(std::span<const char* const> arguments) {
+  if (!arguments.empty()) {
+    return answer_arguments(arguments);
+  }
   use_standard_streams();
   run_program();
   return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,10 @@ namespace verdane {
 // the end of input.
 void run_title_menu();
 
-// The whole program over the process's standard streams; returns the exit
-// status.
-int play_verdane();
+// The whole program over the process's standard streams, given the command
+// line's arguments without the program's name; returns the exit status.
+// With no arguments it is the game.
+int play_verdane(std::span<const char* const> arguments = {});
 
 // The whole program over `input` as if typed; returns everything it printed.
 std::string play_verdane_in_memory(std::string_view input);

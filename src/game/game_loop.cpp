@@ -57,13 +57,18 @@ void play_turn() {
   const Cell& cell = cell_at(game.area, game.pos_x, game.pos_y);
   if (cell.kind == CellKind::PLAIN) {
     print_plain_screen(cell);
-    if (read_command_key(game.last_command)) {
+    read_command_key(game.last_command);
+    if (!input_ended()) {
       carry_out(cell, game.last_command);
     }
   } else {
-    arrive_special(cell);
+    // A pit, the key or an undefined square: the game stops here.
+    if (arrive_special(cell, game.last_command)) {
+      game.has_key_1 = '1';
+    }
+    game.play_state = STOPPED;
   }
-  // Once input has ended nobody is left to play.
+  // Once input has ended (here or on the info screen) nobody is left to play.
   if (input_ended()) {
     game.play_state = STOPPED;
   }

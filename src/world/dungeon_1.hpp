@@ -6,9 +6,14 @@
 // rows 1 to 8, plus the way out at column 5, row 9; every other square is
 // undefined. Exits lead to the neighbouring square unless a target is
 // written.
+//
+// Changing the world: a cell is one entry below, in `plain` or `special`,
+// and its number in `designed` at the bottom; the expected screen of a plain
+// cell goes into tests/cells/every_cell.screens. outside.hpp says the rest,
+// and which checks then speak.
 #pragma once
 
-#include "world/cell_rows.hpp"
+#include "world/region_table.hpp"
 
 namespace verdane {
 
@@ -17,7 +22,7 @@ using enum PhraseCode;
 using enum CellKind;
 
 // clang-format off
-inline constexpr SpecialRow special[] = {
+inline constexpr SpecialEntry special[] = {
 //   col,row  kind      reached by
     {1, 2,    PIT},  // South from 1,1
     {3, 5,    PIT},  // South from 3,4
@@ -26,7 +31,7 @@ inline constexpr SpecialRow special[] = {
     {5, 4,    KEY},  // South from 5,3
 };
 
-inline constexpr PlainRow plain[] = {
+inline constexpr PlainEntry plain[] = {
 //   col,row  stand    North        East         South          West         exits
     {1, 1,    TUNNEL,  TUNNEL_END,  TUNNEL_FAR,  TUNNEL_100,    TUNNEL_END,  "E S"},
     {2, 1,    TUNNEL,  TUNNEL_END,  TUNNEL_FAR,  TUNNEL_END,    TUNNEL_100,  "E W"},
@@ -71,6 +76,7 @@ inline constexpr PlainRow plain[] = {
 }  // namespace dungeon_1_detail
 
 inline constexpr RegionTable dungeon_1_table{DUNGEON_1, dungeon_1_detail::plain,
-                                             dungeon_1_detail::special};
+                                             dungeon_1_detail::special,
+                                             DesignedCells{.plain = 37, .pits = 4, .keys = 1}};
 
 }  // namespace verdane

@@ -4,9 +4,24 @@
 //
 // Thirty plain cells, all in rows 5 to 9; every other square is undefined.
 // Exits lead to the neighbouring square unless a target is written.
+//
+// Changing the world:
+// - A cell: add, change or remove its entry below, and its number in
+//   `designed` at the bottom. Then write its expected screen into
+//   tests/cells/every_cell.screens (by hand, from the phrase texts) and, for
+//   Outside, redraw tests/maps/outside.map; docs/world-map.md is the output
+//   of the world_map tool.
+// - A region: its name in `region_names` (world.hpp), its table in a header
+//   like this one, listed in `region_tables` (regions.hpp) at its area code.
+// The build then checks every entry (world_checks.hpp): a square off the
+// grid or listed twice, exits that do not read, an exit to no cell, a prompt
+// that is no exit, a phrase without a text in its slot, a screen that does
+// not fit, or a count that differs from `designed` stops it, naming the
+// region, the column and row, and the rule. The tests then compare every
+// cell with its expected screen, both ways.
 #pragma once
 
-#include "world/cell_rows.hpp"
+#include "world/region_table.hpp"
 
 namespace verdane {
 
@@ -14,7 +29,7 @@ namespace outside_detail {
 using enum PhraseCode;
 
 // clang-format off
-inline constexpr PlainRow plain[] = {
+inline constexpr PlainEntry plain[] = {
 //   col,row  stand    North       East        South        West        exits
     {0, 5,    GRASS,   NO_LINE,    GRASS_2,    MOUNTAINS,   MOUNTAINS,  "E"},
     {1, 5,    GRASS,   NO_LINE,    GRASS_1,    MOUNTAINS,   GRASS_1,    "E W"},
@@ -51,6 +66,7 @@ inline constexpr PlainRow plain[] = {
 
 }  // namespace outside_detail
 
-inline constexpr RegionTable outside_table{OUTSIDE, outside_detail::plain, {}};
+inline constexpr RegionTable outside_table{
+    OUTSIDE, outside_detail::plain, {}, DesignedCells{.plain = 30, .pits = 0, .keys = 0}};
 
 }  // namespace verdane

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -158,21 +159,23 @@ inline constexpr PhraseRow phrase_rows[] = {
 };
 // clang-format on
 
-constexpr bool rows_in_code_order() {
-  for (std::size_t i = 0; i < std::size(phrase_rows); ++i) {
-    if (static_cast<std::size_t>(phrase_rows[i].code) != i) {
-      return false;
-    }
-  }
-  return std::size(phrase_rows) == static_cast<std::size_t>(WAY_OUT_LEAVE) + 1;
-}
-static_assert(rows_in_code_order(), "one phrase row per code, in the order of PhraseCode");
-
 }  // namespace phrase_rows_detail
 
 // The catalogue of the game. (The checks on the world take a catalogue, so
 // that they can be shown to catch a slip in one.)
 inline constexpr std::span<const PhraseRow> phrase_catalogue = phrase_rows_detail::phrase_rows;
+
+// One row per code, in the order of PhraseCode, from NO_LINE to the last.
+constexpr bool rows_in_code_order(std::span<const PhraseRow> catalogue) {
+  for (std::size_t i = 0; i < catalogue.size(); ++i) {
+    if (static_cast<std::size_t>(catalogue[i].code) != i) {
+      return false;
+    }
+  }
+  return catalogue.size() == static_cast<std::size_t>(PhraseCode::WAY_OUT_LEAVE) + 1;
+}
+static_assert(rows_in_code_order(phrase_catalogue),
+              "one phrase row per code, in the order of PhraseCode");
 
 // The text of `code` in `slot`, with its trailing line breaks; empty where the
 // code has no text for that slot (and always for NO_LINE).

@@ -5,34 +5,26 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "game/game_state.hpp"
-#include "world/dungeon_1.hpp"
-#include "world/outside.hpp"
+#include "world/regions.hpp"
 #include "world/world_build.hpp"
 #include "world/world_checks.hpp"
 
 namespace verdane {
 namespace {
 
-using World = std::array<Region, 2>;  // indexed by area code
+static_assert(world_is_sound<first_slip(region_tables)>);
 
-constexpr World bare_world = {build_region(outside_table), build_region(dungeon_1_table)};
+using World = std::array<Region, std::size(region_tables)>;  // indexed by area code
 
-static_assert(rows_well_formed(outside_table) && rows_well_formed(dungeon_1_table),
-              "a row names a square off the grid or twice, or its exits do not read");
-static_assert(has_cell_counts(bare_world[0], 30, 0, 0),
-              "the region does not hold the cells it was designed with: Outside has 30 plain "
-              "cells and no pit or key");
-static_assert(has_cell_counts(bare_world[1], 37, 4, 1),
-              "the region does not hold the cells it was designed with: Dungeon 1 has 37 plain "
-              "cells, 4 pits and the key");
-static_assert(exits_lead_to_cells(bare_world), "an exit leads to a square that is not a cell");
-static_assert(prompts_are_exits(bare_world[0]) && prompts_are_exits(bare_world[1]),
-              "a prompt offers a direction that is not an exit");
-static_assert(phrases_have_texts(bare_world[0]) && phrases_have_texts(bare_world[1]),
-              "a phrase code stands in a slot that has no text for it");
-static_assert(screens_fit(bare_world[0]) && screens_fit(bare_world[1]),
-              "a plain cell's screen needs more than 24 line breaks");
+constexpr World build_world() {
+  World world{};
+  for (std::size_t region = 0; region < world.size(); ++region) {
+    world[region] = build_region(region_tables[region]);
+  }
+  return world;
+}
+
+constexpr World bare_world = build_world();
 
 // Every plain cell's screen, one after the other, composed by the compiler.
 constexpr std::size_t all_screens_size() {
@@ -93,14 +85,14 @@ const Cell& cell_at(char area, char pos_x, char pos_y) {
   if (region >= world.size() || column >= region_width || row >= region_width) {
     return undefined_cell;
   }
-  return world[region][static_cast<std::size_t>(row) * region_width + column];
+  return world[region][square_index(column, row)];
 }
 
 void print_plain_screen(const Cell& cell) {
   print_text(cell.screen);
 }
 
-void arrive_special(const Cell& cell) {
+bool arrive_special(const Cell& cell, char& key) {
   switch (cell.kind) {
     case CellKind::PIT:
       print_screen(
@@ -108,20 +100,19 @@ void arrive_special(const Cell& cell) {
           "YOU HAVE FAILED\n"
           "THE END\n\n",
           "Type any Letter or Number key to continue\n", "Command:");
-      read_command_key(game.last_command);
-      break;
+      read_command_key(key);
+      return false;
     case CellKind::KEY:
-      game.has_key_1 = '1';
       print_screen("At last! You have found 'Key 1'.\n\n",
                    "Type any letter or number key to quit.\n", "Command:");
-      read_command_key(game.last_command);
-      break;
+      read_command_key(key);
+      return true;
     case CellKind::UNDEFINED:
     case CellKind::PLAIN:
-      print_text("ERROR QUITING");
       break;
   }
-  game.play_state = STOPPED;
+  print_text("ERROR QUITING");
+  return false;
 }
 
 }  // namespace verdane

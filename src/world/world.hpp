@@ -12,9 +12,16 @@
 
 namespace verdane {
 
-// Area codes of the regions that have cells (GameState::area).
-inline constexpr char OUTSIDE = '0';
-inline constexpr char DUNGEON_1 = '1';
+// The regions that have cells, by area code (GameState::area): '0' is
+// Outside, '1' Dungeon 1. The region tables are listed in this order too.
+inline constexpr std::array<std::string_view, 2> region_names = {"Outside", "Dungeon 1"};
+
+constexpr char area_code(std::size_t region) {
+  return static_cast<char>('0' + region);
+}
+
+inline constexpr char OUTSIDE = area_code(0);
+inline constexpr char DUNGEON_1 = area_code(1);
 
 enum class CellKind : std::uint8_t { UNDEFINED, PLAIN, PIT, KEY };
 
@@ -32,6 +39,8 @@ struct Square {
   char area = OUTSIDE;
   char pos_x = '0';
   char pos_y = '0';
+
+  constexpr auto operator<=>(const Square&) const = default;
 };
 
 struct Cell {
@@ -58,8 +67,9 @@ const Cell& cell_at(char area, char pos_x, char pos_y);
 // Prints the screen of a plain cell, ending with "Command:".
 void print_plain_screen(const Cell& cell);
 
-// The arrival event of a pit, the key or an undefined square. Each one stops
-// the game.
-void arrive_special(const Cell& cell);
+// The arrival event of a pit, the key or an undefined square; each one stops
+// the game. A pit and the key wait for one key, read into `key`. Returns
+// true when the player has found Key 1.
+[[nodiscard]] bool arrive_special(const Cell& cell, char& key);
 
 }  // namespace verdane

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "world/cell_rows.hpp"
+#include "world/region_table.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
@@ -45,16 +45,16 @@ constexpr Square neighbour(char area, int column, int row, Direction direction) 
   return {area, digit(column), digit(row)};
 }
 
-constexpr Cell plain_cell(char area, const PlainRow& row) {
+constexpr Cell plain_cell(char area, const PlainEntry& entry) {
   Cell cell;
   cell.kind = CellKind::PLAIN;
-  cell.stand = row.stand;
-  cell.side = {row.north, row.east, row.south, row.west};
-  const Exits exits = read_exits(row.exits);
+  cell.stand = entry.stand;
+  cell.side = {entry.north, entry.east, entry.south, entry.west};
+  const Exits exits = read_exits(entry.exits);
   for (const Direction direction : all_directions) {
     const std::size_t d = index_of(direction);
     if (exits.exit[d]) {
-      cell.exits[d] = neighbour(area, row.column, row.row, direction);
+      cell.exits[d] = neighbour(area, entry.column, entry.row, direction);
     }
     cell.prompts[d] = exits.prompt[d];
   }
@@ -64,18 +64,18 @@ constexpr Cell plain_cell(char area, const PlainRow& row) {
   return cell;
 }
 
-// The grid of a region; rows off the grid are left out (the checks report
+// The grid of a region; entries off the grid are left out (the checks report
 // them).
 constexpr Region build_region(const RegionTable& table) {
   Region region{};
-  for (const PlainRow& row : table.plain) {
-    if (on_grid(row.column, row.row)) {
-      region[square_index(row.column, row.row)] = plain_cell(table.area, row);
+  for (const PlainEntry& entry : table.plain) {
+    if (on_grid(entry.column, entry.row)) {
+      region[square_index(entry.column, entry.row)] = plain_cell(table.area, entry);
     }
   }
-  for (const SpecialRow& row : table.special) {
-    if (on_grid(row.column, row.row)) {
-      region[square_index(row.column, row.row)].kind = row.kind;
+  for (const SpecialEntry& entry : table.special) {
+    if (on_grid(entry.column, entry.row)) {
+      region[square_index(entry.column, entry.row)].kind = entry.kind;
     }
   }
   return region;

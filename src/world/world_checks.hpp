@@ -1,115 +1,230 @@
-// Checks on the region tables, run while the program is compiled: a slip in
-// a table fails the build instead of reaching a player.
+// The checks on the region tables, run while the program is compiled: a slip
+// in a table fails the build, and the compiler's message names the region,
+// the column and row of the entry, and the rule it breaks.
+//
+// first_slip walks the tables entry by entry and returns the first slip it
+// finds; world_is_sound<first_slip(...)> fails to compile on any slip, and
+// g++ prints the slip as it instantiates the check:
+//
+//   In instantiation of 'struct verdane::WorldCheck<verdane::Slip{"Outside",
+//   3, 7, verdane::Rule::EXIT_LEADS_TO_NO_CELL}>'
+//
+// A rule about a whole region (the number of its cells) names column and row
+// -1; a rule about the list of regions names no region at all.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "console/console.hpp"
-#include "world/cell_rows.hpp"
+#include "world/phrases.hpp"
+#include "world/region_table.hpp"
 #include "world/world.hpp"
 #include "world/world_build.hpp"
 
 namespace verdane {
 
-// Every row names a square on the grid, once, and its exits text reads.
-constexpr bool rows_well_formed(const RegionTable& table) {
-  std::array<bool, region_width * region_width> listed{};
-  const auto take = [&listed](int column, int row) {
-    if (!on_grid(column, row) || listed[square_index(column, row)]) {
-      return false;
-    }
-    listed[square_index(column, row)] = true;
-    return true;
-  };
-  for (const PlainRow& row : table.plain) {
-    if (!take(row.column, row.row) || !read_exits(row.exits).well_formed) {
-      return false;
+// Every rule a table must keep, in the order they are checked.
+enum class Rule : std::uint8_t {
+  NONE,
+  // The tables are listed one per region name, in the order of area codes.
+  REGION_LIST_DIFFERS,
+  // An entry names a square of the 10 by 10 grid.
+  SQUARE_OFF_THE_GRID,
+  // No square is listed twice in a region.
+  SQUARE_LISTED_TWICE,
+  // An entry's exits text reads (see read_exits).
+  EXITS_DO_NOT_READ,
+  // A special entry is a pit or the key.
+  SPECIAL_IS_NOT_A_PIT_OR_THE_KEY,
+  // The region lists as many plain cells, pits and keys as it was designed
+  // with.
+  WRONG_NUMBER_OF_CELLS,
+  // Every exit leads to a cell (plain, pit or key) of a region.
+  EXIT_LEADS_TO_NO_CELL,
+  // A screen offers only directions that move the player.
+  PROMPT_IS_NO_EXIT,
+  // Every stand code has a stand text, and every side code a text for the
+  // direction it stands in.
+  PHRASE_HAS_NO_TEXT_IN_ITS_SLOT,
+  // A screen needs at most the screen height's line breaks before its prompt.
+  SCREEN_TOO_TALL,
+};
+
+// The first slip found, or Rule::NONE. A structural type, so that it can be
+// a template argument and the compiler prints it.
+struct Slip {
+  char region[16] = {};
+  int column = -1;
+  int row = -1;
+  Rule rule = Rule::NONE;
+};
+
+namespace checks_detail {
+
+constexpr Slip slip(std::size_t region, int column, int row, Rule rule) {
+  Slip found;
+  if (region < region_names.size()) {
+    const std::string_view name = region_names[region];
+    for (std::size_t i = 0; i < name.size() && i + 1 < std::size(found.region); ++i) {
+      found.region[i] = name[i];
     }
   }
-  return std::ranges::all_of(table.special, [&take](const SpecialRow& row) {
-    return take(row.column, row.row) && (row.kind == CellKind::PIT || row.kind == CellKind::KEY);
-  });
+  found.column = column;
+  found.row = row;
+  found.rule = rule;
+  return found;
 }
 
-// The region holds exactly the cells it was designed with.
-constexpr bool has_cell_counts(const Region& region, std::size_t plain, std::size_t pits,
-                               std::size_t keys) {
-  std::size_t counts[4] = {};
-  for (const Cell& cell : region) {
-    ++counts[static_cast<std::size_t>(cell.kind)];
+// The entry of a region's table for a square, if any: plain, special, or
+// neither.
+constexpr CellKind kind_listed(const RegionTable& table, int column, int row) {
+  for (const PlainEntry& entry : table.plain) {
+    if (entry.column == column && entry.row == row) {
+      return CellKind::PLAIN;
+    }
   }
-  return counts[static_cast<std::size_t>(CellKind::PLAIN)] == plain &&
-         counts[static_cast<std::size_t>(CellKind::PIT)] == pits &&
-         counts[static_cast<std::size_t>(CellKind::KEY)] == keys;
+  for (const SpecialEntry& entry : table.special) {
+    if (entry.column == column && entry.row == row) {
+      return entry.kind;
+    }
+  }
+  return CellKind::UNDEFINED;
 }
 
-// Every exit of every region leads to a cell (plain, pit or key) of a
-// region of `world`, which is indexed by area code.
-constexpr bool exits_lead_to_cells(std::span<const Region> world) {
-  for (const Region& region : world) {
-    for (const Cell& cell : region) {
-      for (const auto& exit : cell.exits) {
-        if (!exit) {
-          continue;
-        }
-        const auto area = static_cast<std::size_t>(exit->area - '0');
-        const int column = exit->pos_x - '0';
-        const int row = exit->pos_y - '0';
-        if (area >= world.size() || !on_grid(column, row) ||
-            world[area][square_index(column, row)].kind == CellKind::UNDEFINED) {
-          return false;
-        }
+constexpr bool leads_to_cell(std::span<const RegionTable> tables, const Square& to) {
+  const auto region = static_cast<std::size_t>(to.area - '0');
+  const int column = to.pos_x - '0';
+  const int row = to.pos_y - '0';
+  return region < tables.size() && on_grid(column, row) &&
+         kind_listed(tables[region], column, row) != CellKind::UNDEFINED;
+}
+
+// The rules of one entry's own text: the square and the exits.
+constexpr Rule entry_slip(const RegionTable& table, std::size_t index, int column, int row) {
+  if (!on_grid(column, row)) {
+    return Rule::SQUARE_OFF_THE_GRID;
+  }
+  std::size_t at = 0;
+  for (const PlainEntry& entry : table.plain) {
+    if (at++ < index && entry.column == column && entry.row == row) {
+      return Rule::SQUARE_LISTED_TWICE;
+    }
+  }
+  for (const SpecialEntry& entry : table.special) {
+    if (at++ < index && entry.column == column && entry.row == row) {
+      return Rule::SQUARE_LISTED_TWICE;
+    }
+  }
+  return Rule::NONE;
+}
+
+// The rules of a plain cell as the game will show it.
+constexpr Rule cell_slip(std::span<const RegionTable> tables, const RegionTable& table,
+                         const PlainEntry& entry, std::span<const PhraseRow> catalogue) {
+  const Cell cell = plain_cell(table.area, entry);
+  for (const auto& exit : cell.exits) {
+    if (exit && !leads_to_cell(tables, *exit)) {
+      return Rule::EXIT_LEADS_TO_NO_CELL;
+    }
+  }
+  for (const Direction direction : all_directions) {
+    if (cell.prompts[index_of(direction)] && !cell.exits[index_of(direction)]) {
+      return Rule::PROMPT_IS_NO_EXIT;
+    }
+  }
+  if (phrase_text(cell.stand, Slot::STAND, catalogue).empty()) {
+    return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+  }
+  for (const Direction direction : all_directions) {
+    const PhraseCode code = cell.side[index_of(direction)];
+    if (code != PhraseCode::NO_LINE && phrase_text(code, side_slot(direction), catalogue).empty()) {
+      return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+    }
+  }
+  if (count_line_breaks(plain_screen_content(cell, catalogue).view()) > screen_height) {
+    return Rule::SCREEN_TOO_TALL;
+  }
+  return Rule::NONE;
+}
+
+}  // namespace checks_detail
+
+// The first slip in `tables`, which are indexed by area code, with the
+// phrases of `catalogue`.
+constexpr Slip first_slip(std::span<const RegionTable> tables,
+                          std::span<const PhraseRow> catalogue = phrase_catalogue) {
+  using namespace checks_detail;
+  if (tables.size() != region_names.size()) {
+    return slip(region_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
+  }
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    if (tables[region].area != area_code(region)) {
+      return slip(region, -1, -1, Rule::REGION_LIST_DIFFERS);
+    }
+  }
+  // Each entry on its own.
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    const RegionTable& table = tables[region];
+    std::size_t index = 0;
+    for (const PlainEntry& entry : table.plain) {
+      Rule rule = entry_slip(table, index++, entry.column, entry.row);
+      if (rule == Rule::NONE && !read_exits(entry.exits).well_formed) {
+        rule = Rule::EXITS_DO_NOT_READ;
+      }
+      if (rule != Rule::NONE) {
+        return slip(region, entry.column, entry.row, rule);
+      }
+    }
+    for (const SpecialEntry& entry : table.special) {
+      Rule rule = entry_slip(table, index++, entry.column, entry.row);
+      if (rule == Rule::NONE && entry.kind != CellKind::PIT && entry.kind != CellKind::KEY) {
+        rule = Rule::SPECIAL_IS_NOT_A_PIT_OR_THE_KEY;
+      }
+      if (rule != Rule::NONE) {
+        return slip(region, entry.column, entry.row, rule);
       }
     }
   }
-  return true;
-}
-
-// A screen offers only directions that move the player.
-constexpr bool prompts_are_exits(const Region& region) {
-  for (const Cell& cell : region) {
-    for (const Direction direction : all_directions) {
-      const std::size_t d = index_of(direction);
-      if (cell.prompts[d] && !cell.exits[d]) {
-        return false;
+  // Each region as a whole.
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    const RegionTable& table = tables[region];
+    std::size_t pits = 0;
+    std::size_t keys = 0;
+    for (const SpecialEntry& entry : table.special) {
+      pits += entry.kind == CellKind::PIT ? 1U : 0U;
+      keys += entry.kind == CellKind::KEY ? 1U : 0U;
+    }
+    if (table.plain.size() != table.designed.plain || pits != table.designed.pits ||
+        keys != table.designed.keys) {
+      return slip(region, -1, -1, Rule::WRONG_NUMBER_OF_CELLS);
+    }
+  }
+  // Each plain cell, as the game will show it.
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    for (const PlainEntry& entry : tables[region].plain) {
+      const Rule rule = cell_slip(tables, tables[region], entry, catalogue);
+      if (rule != Rule::NONE) {
+        return slip(region, entry.column, entry.row, rule);
       }
     }
   }
-  return true;
+  return {};
 }
 
-// Every stand code has a stand text, and every side code a text for the
-// direction it stands in.
-constexpr bool phrases_have_texts(const Region& region,
-                                  std::span<const PhraseRow> catalogue = phrase_catalogue) {
-  for (const Cell& cell : region) {
-    if (cell.kind != CellKind::PLAIN) {
-      continue;
-    }
-    if (phrase_text(cell.stand, Slot::STAND, catalogue).empty()) {
-      return false;
-    }
-    for (const Direction direction : all_directions) {
-      const PhraseCode code = cell.side[index_of(direction)];
-      if (code != PhraseCode::NO_LINE &&
-          phrase_text(code, side_slot(direction), catalogue).empty()) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
+// Instantiated with the first slip of a world: fails to compile, naming the
+// slip, unless there is none.
+template <Slip slip>
+struct WorldCheck {
+  static_assert(slip.rule == Rule::NONE,
+                "a table of the world breaks a rule: the Slip named above gives the region, the "
+                "entry's column and row, and the rule");
+  static constexpr bool passed = true;
+};
 
-// Every plain cell's screen fits: its lines need at most the screen height's
-// line breaks before the prompt.
-constexpr bool screens_fit(const Region& region,
-                           std::span<const PhraseRow> catalogue = phrase_catalogue) {
-  return std::ranges::all_of(region, [catalogue](const Cell& cell) {
-    return cell.kind != CellKind::PLAIN ||
-           count_line_breaks(plain_screen_content(cell, catalogue).view()) <= screen_height;
-  });
-}
+template <Slip slip>
+inline constexpr bool world_is_sound = WorldCheck<slip>::passed;
 
 }  // namespace verdane

@@ -18,7 +18,7 @@ constexpr std::array<Shape, 7> shapes = {{
     {ScreenKind::STORY, "Farmin, the town that you lived in, that is \n", 24, "Commmand:"},
     {ScreenKind::HELP, "HELP PAGE\n", 24, "Command:"},
     {ScreenKind::CELL, "You are standing ", 24, "Command:"},
-    {ScreenKind::INFO, "                   SUBSCREEN\n", 23, "Command:"},
+    {ScreenKind::INFO_SCREEN, "                   SUBSCREEN\n", 23, "Command:"},
     {ScreenKind::PIT, "As you walk this way you fall down into a pit\n", 24, "Command:"},
     {ScreenKind::KEY, "At last! You have found 'Key 1'.\n", 24, "Command:"},
 }};
@@ -34,10 +34,10 @@ bool may_follow(ScreenKind before, ScreenKind next) {
     case ScreenKind::TITLE:
       return next == ScreenKind::TITLE || next == ScreenKind::STORY || next == ScreenKind::HELP;
     case ScreenKind::STORY:
-    case ScreenKind::INFO:
+    case ScreenKind::INFO_SCREEN:
       return next == ScreenKind::CELL;
     case ScreenKind::CELL:
-      return next == ScreenKind::CELL || next == ScreenKind::INFO || next == ScreenKind::PIT ||
+      return next == ScreenKind::CELL || next == ScreenKind::INFO_SCREEN || next == ScreenKind::PIT ||
              next == ScreenKind::KEY || next == ScreenKind::TITLE;
   }
   return false;

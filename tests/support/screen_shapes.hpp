@@ -1,7 +1,7 @@
 // Reads the output of a whole run and checks that it is a sequence of whole
 // screens of the game's shapes: each screen starts with one of the known
 // first lines, puts its prompt after exactly 24 line breaks (23 for the info
-// box), and follows a screen that may lead to it; the run ends with one line
+// screen), and follows a screen that may lead to it; the run ends with one line
 // break after its last prompt. "ERROR QUITING" (an undefined square) is a
 // fault. Output can be fed in pieces of any size, so that runs far larger
 // than memory can be checked as they stream past.
@@ -13,7 +13,7 @@
 
 namespace verdane::testing {
 
-enum class ScreenKind { NONE, TITLE, STORY, HELP, CELL, INFO, PIT, KEY };
+enum class ScreenKind { NONE, TITLE, STORY, HELP, CELL, INFO_SCREEN, PIT, KEY };
 
 class ScreenChecker {
  public:

@@ -1,15 +1,14 @@
-// Fails with: an exit leads to a square that is not a cell
-// South from 0,0 leads to 0,1, which no row lists.
+// Slip: 0, 0, EXIT_LEADS_TO_NO_CELL
+// South from 0,0 leads to 0,1, which no entry lists.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr PlainRow plain[] = {
+constexpr PlainEntry plain[] = {
     {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E S"},
-    second_row,
+    second_entry,
 };
-constexpr Region region = build_region({OUTSIDE, plain, pit});
-constexpr Region world[] = {region};
-static_assert(exits_lead_to_cells(world), "an exit leads to a square that is not a cell");
+constexpr auto world = world_with(plain);
+static_assert(world_is_sound<first_slip(world)>);
 
 }  // namespace verdane::fixture

@@ -1,28 +1,57 @@
-// A small region for the world check tests: two plain cells and a pit, in
-// the top-left corner of an otherwise undefined grid. Each test file copies
-// it with one slip.
+// A small world for the world check tests: two regions alike, each two plain
+// cells and a pit in the top-left corner of an otherwise undefined grid. A
+// test file replaces the region that SLIP_REGION names (0 or 1; the build
+// compiles every file once for each) with a table that has one slip, and
+// asserts on the game's own checker, exactly as the game does.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
 #include "world/world_checks.hpp"
+
+#ifndef SLIP_REGION
+#define SLIP_REGION 0
+#endif
 
 namespace verdane::fixture {
 using enum PhraseCode;
 using enum CellKind;
 
-// The sound rows: 0,0 leads East to 1,0, which leads West back and South
-// into the pit at 1,1. A broken table replaces one of them, or adds a row.
-inline constexpr PlainRow first_row = {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"};
-inline constexpr PlainRow second_row = {1,         0,          ROAD,   TUNNEL_END,
-                                        MOUNTAINS, TUNNEL_100, ROAD_1, "S W"};
-inline constexpr SpecialRow pit[] = {{1, 1, PIT}};
+// The sound entries: 0,0 leads East to 1,0, which leads West back and South
+// into the pit at 1,1.
+inline constexpr PlainEntry first_entry = {0, 0, ROAD, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"};
+inline constexpr PlainEntry second_entry = {1,         0,          ROAD,   TUNNEL_END,
+                                            MOUNTAINS, TUNNEL_100, ROAD_1, "S W"};
+inline constexpr PlainEntry sound_plain[] = {first_entry, second_entry};
+inline constexpr SpecialEntry pit[] = {{1, 1, PIT}};
+inline constexpr DesignedCells sound_cells = {.plain = 2, .pits = 1, .keys = 0};
 
-// Checks every rule on one region, as the game does on each of its own.
-constexpr bool all_checks_pass(const RegionTable& table, std::size_t plain, std::size_t pits) {
-  const Region region = build_region(table);
-  const Region world[] = {region};
-  return rows_well_formed(table) && has_cell_counts(region, plain, pits, 0) &&
-         exits_lead_to_cells(world) && prompts_are_exits(region) && phrases_have_texts(region) &&
-         screens_fit(region);
+inline constexpr std::size_t slip_region = SLIP_REGION;
+
+// Both regions sound, but for the one SLIP_REGION names, which gets these
+// entries.
+constexpr std::array<RegionTable, 2> world_with(std::span<const PlainEntry> plain,
+                                                std::span<const SpecialEntry> special = pit,
+                                                DesignedCells designed = sound_cells) {
+  std::array<RegionTable, 2> world = {RegionTable{OUTSIDE, sound_plain, pit, sound_cells},
+                                      RegionTable{DUNGEON_1, sound_plain, pit, sound_cells}};
+  world[slip_region] = {area_code(slip_region), plain, special, designed};
+  return world;
+}
+
+// The game's catalogue, but for the stand line of a grassland (which the
+// sound entries do not use), replaced by `stand`.
+constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with_grass(
+    std::string_view stand) {
+  std::array<PhraseRow, phrase_catalogue.size()> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = phrase_catalogue[i];
+  }
+  rows[static_cast<std::size_t>(GRASS)].text[static_cast<std::size_t>(Slot::STAND)] = stand;
+  return rows;
 }
 
 }  // namespace verdane::fixture

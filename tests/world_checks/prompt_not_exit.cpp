@@ -1,14 +1,14 @@
-// Fails with: a prompt offers a direction that is not an exit
+// Slip: 1, 0, PROMPT_IS_NO_EXIT
 // 1,0 offers North, which does not move the player.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr PlainRow plain[] = {
-    first_row,
+constexpr PlainEntry plain[] = {
+    first_entry,
     {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W; prompts: N W only"},
 };
-constexpr Region region = build_region({OUTSIDE, plain, pit});
-static_assert(prompts_are_exits(region), "a prompt offers a direction that is not an exit");
+constexpr auto world = world_with(plain);
+static_assert(world_is_sound<first_slip(world)>);
 
 }  // namespace verdane::fixture

@@ -1,21 +1,16 @@
-// Fails with: a plain cell's screen needs more than 24 line breaks
-// A catalogue whose road line runs to 20 lines: with its sides, prompts and
-// the Info and Quit lines the screen of 0,0 no longer fits.
+// Slip: 0, 0, SCREEN_TOO_TALL
+// A grassland of 14 lines: with four side lines (8), the East prompt and
+// the Info and Quit lines (3) the screen of 0,0 needs 25 line breaks.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr std::string_view none{};
-constexpr PhraseRow tall_catalogue[] = {
-    {ROAD, {"A very long road.\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n", none, none, none, none}},
-    {ROAD_1, {none, none, "East, a road.\n\n", none, "West, a road.\n\n"}},
+constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+constexpr PlainEntry plain[] = {
+    {0, 0, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
+    second_entry,
 };
-constexpr PlainRow plain[] = {
-    {0, 0, ROAD, NO_LINE, ROAD_1, NO_LINE, NO_LINE, "E"},
-    {1, 0, ROAD, NO_LINE, NO_LINE, NO_LINE, ROAD_1, "W"},
-};
-constexpr Region region = build_region({OUTSIDE, plain, {}});
-static_assert(screens_fit(region, tall_catalogue),
-              "a plain cell's screen needs more than 24 line breaks");
+constexpr auto world = world_with(plain);
+static_assert(world_is_sound<first_slip(world, catalogue)>);
 
 }  // namespace verdane::fixture

@@ -1,14 +1,14 @@
-// Fails with: a phrase code stands in a slot that has no text for it
+// Slip: 0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT
 // The gate-ahead line exists for South and West only, not for North.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr PlainRow plain[] = {
+constexpr PlainEntry plain[] = {
     {0, 0, ROAD, GATE_AHEAD, ROAD_1, FOREST, MOUNTAINS, "E"},
-    second_row,
+    second_entry,
 };
-constexpr Region region = build_region({OUTSIDE, plain, pit});
-static_assert(phrases_have_texts(region), "a phrase code stands in a slot that has no text for it");
+constexpr auto world = world_with(plain);
+static_assert(world_is_sound<first_slip(world)>);
 
 }  // namespace verdane::fixture

@@ -1,15 +1,15 @@
-// Fails with: a row names a square off the grid or twice, or its exits do not read
-// 1,0 is listed twice: the second row would silently replace the first.
+// Slip: 1, 0, SQUARE_LISTED_TWICE
+// 1,0 is listed twice: the second entry would silently replace the first.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr PlainRow plain[] = {
-    first_row,
-    second_row,
+constexpr PlainEntry plain[] = {
+    first_entry,
+    second_entry,
     {1, 0, GRASS, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "W"},
 };
-static_assert(rows_well_formed({OUTSIDE, plain, pit}),
-              "a row names a square off the grid or twice, or its exits do not read");
+constexpr auto world = world_with(plain);
+static_assert(world_is_sound<first_slip(world)>);
 
 }  // namespace verdane::fixture

@@ -1,6 +1,7 @@
-// The rows the region tables are written in, and how a row's exits are read.
+// The entries the region tables are written in, and how an entry's exits are
+// read.
 //
-// A plain cell's row gives its column and row, its stand and side phrases,
+// A plain cell's entry gives its column and row, its stand and side phrases,
 // and its exits written as a person would: "N E S W", "none",
 // "N E S to Dungeon 1 5,9" (the last direction listed leads to that square),
 // or "S W; prompts: W only" (the screen offers fewer directions than work).
@@ -17,7 +18,7 @@
 
 namespace verdane {
 
-struct PlainRow {
+struct PlainEntry {
   int column;
   int row;
   PhraseCode stand;
@@ -28,16 +29,25 @@ struct PlainRow {
   std::string_view exits;
 };
 
-struct SpecialRow {
+struct SpecialEntry {
   int column;
   int row;
   CellKind kind;  // PIT or KEY
 };
 
+// How many cells of each kind a region was designed with; the build fails
+// when its table lists another number.
+struct DesignedCells {
+  std::size_t plain;
+  std::size_t pits;
+  std::size_t keys;
+};
+
 struct RegionTable {
   char area;
-  std::span<const PlainRow> plain;
-  std::span<const SpecialRow> special;
+  std::span<const PlainEntry> plain;
+  std::span<const SpecialEntry> special;
+  DesignedCells designed;
 };
 
 // What an exits text says.
@@ -96,6 +106,20 @@ constexpr bool is_digit(char ch) {
   return ch >= '0' && ch <= '9';
 }
 
+// "Outside 0,9" and the like: a region's name, a space, column and row.
+constexpr std::optional<Square> read_square(std::string_view text) {
+  for (std::size_t region = 0; region < region_names.size(); ++region) {
+    const std::string_view name = region_names[region];
+    if (text.size() == name.size() + 4 && text.starts_with(name) && text[name.size()] == ' ') {
+      const std::string_view at = text.substr(name.size() + 1);
+      if (is_digit(at[0]) && at[1] == ',' && is_digit(at[2])) {
+        return Square{area_code(region), at[0], at[2]};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace exits_detail
 
 constexpr Exits read_exits(std::string_view text) {
@@ -111,28 +135,23 @@ constexpr Exits read_exits(std::string_view text) {
     return result;
   }
   text = *rest;
+  // The square a far exit leads to runs up to the prompts, if any.
+  constexpr std::string_view prompts_mark = "; prompts: ";
+  const std::size_t prompts_at = text.find(prompts_mark);
   if (text.starts_with("to ")) {
-    text.remove_prefix(3);
-    if (text.starts_with("Outside ")) {
-      result.far_target.area = OUTSIDE;
-      text.remove_prefix(8);
-    } else if (text.starts_with("Dungeon 1 ")) {
-      result.far_target.area = DUNGEON_1;
-      text.remove_prefix(10);
-    } else {
+    const auto target = read_square(text.substr(3, prompts_at == std::string_view::npos
+                                                       ? std::string_view::npos
+                                                       : prompts_at - 3));
+    if (!target) {
       return result;
     }
-    if (text.size() < 3 || !is_digit(text[0]) || text[1] != ',' || !is_digit(text[2])) {
-      return result;
-    }
-    result.far_target.pos_x = text[0];
-    result.far_target.pos_y = text[2];
+    result.far_target = *target;
     result.far_direction = last;
-    text.remove_prefix(3);
+    text.remove_prefix(prompts_at == std::string_view::npos ? text.size() : prompts_at);
   }
   result.prompt = result.exit;
-  if (text.starts_with("; prompts: ")) {
-    text.remove_prefix(11);
+  if (text.starts_with(prompts_mark)) {
+    text.remove_prefix(prompts_mark.size());
     result.prompt = {};
     std::optional<Direction> unused;
     rest = read_directions(text, result.prompt, unused);

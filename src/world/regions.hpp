@@ -1,0 +1,12 @@
+// Every region's table, indexed by area code, in the order of region_names.
+#pragma once
+
+#include "world/dungeon_1.hpp"
+#include "world/outside.hpp"
+#include "world/region_table.hpp"
+
+namespace verdane {
+
+inline constexpr RegionTable region_tables[] = {outside_table, dungeon_1_table};
+
+}  // namespace verdane

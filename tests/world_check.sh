@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Compiles one broken table of tests/world_checks/ with its slip in one
+# region, and checks that the build fails through the game's own checker,
+# naming that region, the entry's column and row, and the rule: the file's
+# first line, "// Slip: COLUMN, ROW, RULE". Only the compiler's own report
+# counts, not the source lines it echoes: exactly one error, the failed check,
+# and the slip as the compiler instantiated it. "// Slip: none" must compile.
+#   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_INDEX REGION_NAME
+set -u
+compiler=$1 source_dir=$2 tests_dir=$3 file=$4 region=$5 name=$6
+expected=$(sed -n '1s|^// Slip: ||p' "$file")
+[[ -n $expected ]] || { echo "FAIL: $file does not begin with '// Slip: '"; exit 1; }
+
+report=$(LC_ALL=C "$compiler" -std=c++20 -fsyntax-only -DSLIP_REGION="$region" \
+  -I"$source_dir/src" -I"$tests_dir/world_checks" "$file" 2>&1)
+status=$?
+fail() {
+  echo "FAIL: $*"
+  echo "--- the compiler said:"
+  echo "$report" | head -n 40
+  exit 1
+}
+
+if [[ $expected == none ]]; then
+  [[ $status -eq 0 ]] || fail "a sound table does not compile"
+  echo "compiles, as a sound table must"
+  exit 0
+fi
+[[ $status -ne 0 ]] || fail "a table with a slip compiles"
+# The compiler's own lines name a file and a line; echoed source lines are
+# indented with their line numbers.
+errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ')
+[[ $(echo "$errors" | wc -l) -eq 1 ]] || fail "more than one error, or none"
+[[ $errors == *": error: static assertion failed: "* ]] || fail "not the checker's failed assertion"
+slip="Slip{\"$name\", ${expected%, *}, verdane::Rule::${expected##*, }}"
+echo "$report" | grep -E '^[^ ]+: In instantiation of ' | grep -qF "WorldCheck<verdane::$slip>" ||
+  fail "the compiler does not name $slip"
+echo "fails with $slip"

@@ -1,0 +1,10 @@
+// Slip: -1, -1, WRONG_NUMBER_OF_CELLS
+// The region was designed with three plain cells; its table lists two.
+#include "fixture.hpp"
+
+namespace verdane::fixture {
+
+constexpr auto world = world_with(sound_plain, pit, {.plain = 3, .pits = 1, .keys = 0});
+static_assert(world_is_sound<first_slip(world)>);
+
+}  // namespace verdane::fixture
