@@ -52,15 +52,19 @@ case $case_name in
   stdin_directory) expect_title_then_end "$program" <"$work" ;;
 
   stdout_closed | stdout_full)
-    # A whole game with nowhere to write it: it still ends at end of input.
-    printf 'h\nx\nn\nx\nwwwwwswwwss\nnnnn\nn\nx\ni\nx\n' >"$work/keys"
+    # A whole game with nowhere to write it: only a reader that has gone away
+    # ends the game, so it reads on to the end of its input and exits 0.
+    # Many blocks of moves, with no Q to leave early: whatever the game left
+    # unread, cat prints afterwards.
+    { printf 'h\nx\nn\nx\n'; yes we | head -n 50000; } >"$work/keys"
     if [[ $case_name == stdout_closed ]]; then
-      timeout 20 "$program" <"$work/keys" >&-
+      (timeout 20 "$program" >&-; echo $? >"$work/status"; cat >"$work/unread") <"$work/keys"
     else
-      timeout 20 "$program" <"$work/keys" >/dev/full
+      (timeout 20 "$program" >/dev/full; echo $? >"$work/status"; cat >"$work/unread") <"$work/keys"
     fi
-    status=$?
+    status=$(cat "$work/status")
     [[ $status -eq 0 ]] || fail "exit status $status"
+    [[ ! -s $work/unread ]] || fail "the game stopped with $(wc -c <"$work/unread") bytes unread"
     ;;
 
   reader_gone)

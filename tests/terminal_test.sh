@@ -12,9 +12,11 @@ if ! command -v tmux >/dev/null 2>&1; then
   exit 0
 fi
 
-socket="verdane-terminal-test-$$"
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tmux_ kill-server 2>/dev/null' EXIT
+# A server of this test's own, on a socket in a folder of its own, so that
+# tests running side by side never share one.
+work=$(mktemp -d)
+tmux_() { tmux -S "$work/socket" -f /dev/null "$@"; }
+trap 'tmux_ kill-server 2>/dev/null; rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- the window:"
@@ -22,19 +24,28 @@ fail() {
   exit 1
 }
 
-tmux_ new-session -d -s game -x 80 -y 25 "$program" || fail "tmux could not start"
+# The program's exit status goes to a file as it ends: tmux can mark a pane
+# dead before it knows the status of what ran in it.
+printf -v play '%q; echo $? >%q' "$program" "$work/status.new"
+tmux_ new-session -d -s game -x 80 -y 25 "$play; mv $work/status.new $work/status" ||
+  fail "tmux could not start"
 tmux_ set-option -t game status off >/dev/null
 tmux_ set-option -w -t game remain-on-exit on >/dev/null
 tmux_ resize-window -t game -x 80 -y 25 >/dev/null 2>&1
 
 line() { tmux_ capture-pane -p -t game | sed -n "$1p"; }
+# Waits until the command "$@" succeeds, for ten seconds at the most.
+eventually() {
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.02
+  done
+}
+line_is() { [[ $(line "$1") == "$2" ]]; }
 # Waits until the window's line $1 reads $2.
 wait_for() {
-  for _ in $(seq 100); do
-    [[ $(line "$1") == "$2" ]] && return 0
-    sleep 0.05
-  done
-  fail "line $1 is not '$2' but '$(line "$1")'"
+  eventually line_is "$1" "$2" || fail "line $1 is not '$2' but '$(line "$1")'"
 }
 # A full screen: first line at the top of the window, prompt at the bottom.
 expect_screen() {
@@ -73,11 +84,8 @@ type_keys x Enter
 expect_screen "You are standing on a dirt road." "Command:"
 # Ctrl-D at the prompt ends the input, and with it the program.
 type_keys C-d
-for _ in $(seq 100); do
-  [[ $(tmux_ display-message -p -t game '#{pane_dead}') == 1 ]] && break
-  sleep 0.05
-done
-[[ $(tmux_ display-message -p -t game '#{pane_dead}') == 1 ]] || fail "Ctrl-D did not end the program"
-status=$(tmux_ display-message -p -t game '#{pane_dead_status}')
+ended() { [[ -f $work/status ]]; }
+eventually ended || fail "Ctrl-D did not end the program"
+status=$(cat "$work/status")
 [[ $status == 0 ]] || fail "exit status $status after Ctrl-D"
 echo "played in a 25-line terminal: every screen fills the window, prompt on the bottom line"

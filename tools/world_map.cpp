@@ -10,7 +10,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "world/world.hpp"
@@ -19,13 +18,15 @@ namespace {
 
 using namespace verdane;
 
-using Place = std::tuple<char, char, char>;  // area, column, row
-
 constexpr std::string_view legend =
     "  [r] road  [g] grassland  [f] forest  [b] bridge  [t] tunnel\n"
     "  [G] the gate of Dungeon 1  [o] the way out of Dungeon 1\n"
     "  [#] a pit  [K] Key 1  (x) a cell no way leads to from the start\n"
     "  - |  an exit both ways   > < v ^  an exit one way only\n";
+
+std::string_view region_name(char area) {
+  return region_names[static_cast<std::size_t>(area - '0')];
+}
 
 char stand_letter(PhraseCode stand) {
   switch (stand) {
@@ -70,15 +71,15 @@ bool leads_next_door(const Cell& cell, Direction direction, char area, char colu
   return false;
 }
 
-std::set<Place> reachable_from_start() {
-  std::set<Place> seen = {{OUTSIDE, '8', '7'}};
-  std::vector<Place> todo(seen.begin(), seen.end());
+std::set<Square> reachable_from_start() {
+  std::set<Square> seen = {{OUTSIDE, '8', '7'}};
+  std::vector<Square> todo(seen.begin(), seen.end());
   while (!todo.empty()) {
-    const auto [area, column, row] = todo.back();
+    const Square square = todo.back();
     todo.pop_back();
-    for (const auto& exit : cell_at(area, column, row).exits) {
-      if (exit && seen.insert({exit->area, exit->pos_x, exit->pos_y}).second) {
-        todo.emplace_back(exit->area, exit->pos_x, exit->pos_y);
+    for (const auto& exit : cell_at(square.area, square.pos_x, square.pos_y).exits) {
+      if (exit && seen.insert(*exit).second) {
+        todo.push_back(*exit);
       }
     }
   }
@@ -123,11 +124,11 @@ char next(char digit) {
 }
 
 // A row of boxes, joined where East and West exits lead between them.
-std::string box_line(char area, char row, const std::set<Place>& reachable) {
+std::string box_line(char area, char row, const std::set<Square>& reachable) {
   std::string line = std::string("  ") + row + "  ";
   for (char column = '0'; column <= '9'; ++column) {
     const Cell& cell = cell_at(area, column, row);
-    line += box(cell, reachable.count({area, column, row}) == 1);
+    line += box(cell, reachable.count(Square{area, column, row}) == 1);
     if (column < '9') {
       const Cell& east = cell_at(area, next(column), row);
       line += joint(leads_next_door(cell, Direction::EAST, area, column, row),
@@ -162,8 +163,8 @@ std::string far_exits(char area) {
         const auto& exit = cell.exits[index_of(direction)];
         if (exit && !leads_next_door(cell, direction, area, column, row)) {
           lines += std::string("  ") + column + "," + row + " " + letters[index_of(direction)] +
-                   " leads to " + (exit->area == OUTSIDE ? "Outside " : "Dungeon 1 ") +
-                   exit->pos_x + "," + exit->pos_y + "\n";
+                   " leads to " + std::string(region_name(exit->area)) + " " + exit->pos_x +
+                   "," + exit->pos_y + "\n";
         }
       }
     }
@@ -171,8 +172,8 @@ std::string far_exits(char area) {
   return lines;
 }
 
-std::string region_map(char area, std::string_view name, const std::set<Place>& reachable) {
-  std::string map = std::string(name) + "\n\n     0   1   2   3   4   5   6   7   8   9\n";
+std::string region_map(char area, const std::set<Square>& reachable) {
+  std::string map = std::string(region_name(area)) + "\n\n     0   1   2   3   4   5   6   7   8   9\n";
   for (char row = '0'; row <= '9'; ++row) {
     map += box_line(area, row, reachable) + "\n";
     if (row < '9') {
@@ -190,17 +191,18 @@ std::string region_map(char area, std::string_view name, const std::set<Place>& 
 
 int main(int argc, char** argv) {
   const std::string_view only = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-  if (!only.empty() && only != "0" && only != "1") {
-    static_cast<void>(std::fputs("usage: world_map [0|1]\n", stderr));
+  const bool known = only.size() == 1 && only[0] >= '0' &&
+                     static_cast<std::size_t>(only[0] - '0') < region_names.size();
+  if (!only.empty() && !known) {
+    static_cast<void>(std::fputs("usage: world_map [AREA]\n", stderr));
     return 2;
   }
-  const std::set<Place> reachable = reachable_from_start();
+  const std::set<Square> reachable = reachable_from_start();
   std::string maps;
-  if (only.empty() || only == "0") {
-    maps += region_map(OUTSIDE, "Outside", reachable);
-  }
-  if (only.empty() || only == "1") {
-    maps += region_map(DUNGEON_1, "Dungeon 1", reachable);
+  for (std::size_t region = 0; region < region_names.size(); ++region) {
+    if (only.empty() || only[0] == area_code(region)) {
+      maps += region_map(area_code(region), reachable);
+    }
   }
   maps += legend;
   return std::fputs(maps.c_str(), stdout) < 0 ? 1 : 0;
