@@ -1,0 +1,153 @@
+// What the browser tests and the browser benchmark share: a static server on
+// 127.0.0.1, the browser found on PATH, a page opened and waited for, the
+// program's output, and keys typed as a player types them.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+};
+
+// Serves the files below `dir` as any plain static server would, and
+// `extra` (a map of path to [type, text]) beside them.
+export function serveSite(dir, extra = {}) {
+  const root = path.resolve(dir);
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (extra[name]) {
+      response.writeHead(200, { 'Content-Type': extra[name][0] });
+      response.end(extra[name][1]);
+      return;
+    }
+    const file = path.join(root, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+function onPath(names) {
+  for (const name of names) {
+    for (const dir of (process.env.PATH ?? '').split(':')) {
+      const file = path.join(dir, name);
+      if (dir && fs.existsSync(file)) {
+        return file;
+      }
+    }
+  }
+  return null;
+}
+
+// Debian's chromium or firefox-esr, headless; null (with a SKIPPED line)
+// where it is not installed. VERDANE_CHROMIUM or VERDANE_FIREFOX name
+// another.
+export async function launchBrowser(name) {
+  const chromium = name === 'chromium';
+  const executablePath = (chromium ? process.env.VERDANE_CHROMIUM : process.env.VERDANE_FIREFOX) ??
+      onPath(chromium ? ['chromium', 'chromium-browser'] : ['firefox-esr', 'firefox']);
+  if (!executablePath) {
+    console.log(`SKIPPED: ${name} is not installed`);
+    return null;
+  }
+  if (chromium) {
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                  '--disable-component-update', '--disable-sync'];
+    // Chromium will not start as root with its sandbox on.
+    if (process.getuid?.() === 0) {
+      args.push('--no-sandbox');
+    }
+    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args });
+  }
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath,
+    headless: true,
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false,
+      'browser.safebrowsing.malware.enabled': false,
+      'browser.safebrowsing.phishing.enabled': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+    },
+  });
+}
+
+// The page, loaded and waiting at the title screen. Page errors and console
+// errors are collected in `errors`.
+export async function openPage(browser, origin, viewport = { width: 1000, height: 700 }, file = 'index.html') {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+  });
+  await page.setViewport(viewport);
+  await page.goto(`${origin}/${file}`);
+  if (file === 'index.html') {
+    await page.waitForFunction(() => window.verdane && window.verdane.settled);
+  }
+  return { page, errors };
+}
+
+// Everything the program has written to its standard output.
+export async function outputOf(page) {
+  const base64 = await page.evaluate(() => {
+    let text = '';
+    for (const chunk of verdane.output) {
+      for (let i = 0; i < chunk.length; i += 8192) {
+        text += String.fromCharCode(...chunk.subarray(i, i + 8192));
+      }
+    }
+    return btoa(text);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Types `keys` (bytes) as a player would: printable characters on the
+// keyboard, Enter for each line break. A keyboard cannot type the other
+// bytes (NUL, bytes above 127, control characters), so they are handed to
+// the page's line below the keyboard, in their place among the typed keys.
+// A last line without a line break is handed over with Ctrl-D, as on a
+// terminal. Returns once the game waits again or has ended.
+export async function typeKeys(page, keys) {
+  let run = '';
+  const typeRun = async () => {
+    if (run) {
+      await page.keyboard.type(run);
+      run = '';
+    }
+  };
+  for (const byte of keys) {
+    if (byte >= 0x20 && byte < 0x7f) {
+      run += String.fromCharCode(byte);
+      continue;
+    }
+    await typeRun();
+    if (byte === 0x0a) {
+      await page.keyboard.press('Enter');
+    } else {
+      await page.evaluate((b) => verdane.typeBytes([b]), byte);
+    }
+  }
+  await typeRun();
+  if (keys.length > 0 && keys[keys.length - 1] !== 0x0a) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('d');
+    await page.keyboard.up('Control');
+  }
+  await page.waitForFunction(() => verdane.settled || verdane.ended);
+}
