@@ -157,14 +157,46 @@
 
   let backlog = 0;
   let drained = null;
+  let pieces = [];        // echo and output not yet handed to the terminal
+  let piecesDone = [];    // what to call once those are on the screen
 
-  // Text or bytes onto the screen; the program pauses while too much of its
-  // output waits to be drawn.
-  function draw(data) {
-    const size = data.length;
+  // Text or bytes onto the screen. What one key brings about, its echo and
+  // the program's answer, goes to the terminal in one write at the end of
+  // the key's task: the terminal takes a write that follows a key at once,
+  // and a later one only after a pause. The program pauses while too much of
+  // its output waits to be drawn.
+  function draw(data, done) {
+    if (pieces.length === 0 && piecesDone.length === 0) {
+      queueMicrotask(flush);
+    }
+    if (data.length > 0) {
+      pieces.push(typeof data === 'string' ? encoder.encode(data) : data);
+    }
+    if (done) {
+      piecesDone.push(done);
+    }
+  }
+
+  function flush() {
+    let size = 0;
+    for (const piece of pieces) {
+      size += piece.length;
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const piece of pieces) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    const done = piecesDone;
+    pieces = [];
+    piecesDone = [];
     backlog += size;
-    term.write(data, () => {
+    term.write(bytes, () => {
       backlog -= size;
+      for (const call of done) {
+        call();
+      }
       if (drained && backlog < DRAW_BACKLOG / 2) {
         const resume = drained;
         drained = null;
@@ -177,7 +209,7 @@
   // and where the cursor stood then (before anything typed after).
   function whenDrawn() {
     return new Promise((resolve) => {
-      term.write('', () => {
+      draw('', () => {
         const at = cursor();
         requestAnimationFrame(() => resolve({ time: performance.now(), at }));
       });
@@ -222,9 +254,8 @@
 
   // --- The program --------------------------------------------------------
 
-  const moduleReady = WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch('verdane.wasm'))
-    : fetch('verdane.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+  // Fetched and compiled by the page's head, while the widget loaded.
+  const moduleReady = window.verdaneProgram;
 
   function ProgramExit(status) {
     this.status = status;
@@ -396,7 +427,9 @@
     page.output = [];
     page.ended = false;
     ended.hidden = true;
-    term.reset();
+    if (page.runs > 0) {
+      term.reset();
+    }
     term.focus();
     await run(module);
   }
