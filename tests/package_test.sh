@@ -3,7 +3,8 @@
 # the installed copy.
 #   package_test.sh CASE BUILD_DIR TESTS_DIR VERSION
 #   CASE: install (cmake --install into a DESTDIR), deb (cpack -G DEB, then
-#   dpkg-deb -x), man (the manual page is clean roff)
+#   dpkg-deb -x), lintian (the package has no lintian error or warning), man
+#   (the manual page is clean roff)
 set -u
 case_name=$1
 build=$2
@@ -27,29 +28,52 @@ plays() {
   cmp -s "$transcript.screens" "$work/screens" || fail "$1 does not print the expected screens"
 }
 
+# The Debian package, built into the work folder.
+build_deb() {
+  skip_without cpack dpkg-deb dpkg dpkg-shlibdeps file
+  (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1) ||
+    fail "cpack failed: $(cat "$work/log")"
+  deb=$work/out/verdane_${version}_$(dpkg --print-architecture).deb
+  [[ -f $deb ]] || fail "no $(basename "$deb"): $(ls "$work/out")"
+}
+
 case $case_name in
   install)
     DESTDIR=$work/stage cmake --install "$build" --prefix /opt/verdane >"$work/log" ||
       fail "cmake --install failed: $(cat "$work/log")"
-    [[ -x $work/stage/opt/verdane/bin/verdane ]] || fail "no program in bin/"
-    [[ -f $work/stage/opt/verdane/share/man/man6/verdane.6 ]] || fail "no manual page in man6/"
-    plays "$work/stage/opt/verdane/bin/verdane"
+    [[ -x $work/stage/opt/verdane/games/verdane ]] || fail "no program in games/"
+    [[ -f $work/stage/opt/verdane/share/man/man6/verdane.6.gz ]] || fail "no manual page in man6/"
+    plays "$work/stage/opt/verdane/games/verdane"
     ;;
   deb)
-    # CPack needs file and dpkg-shlibdeps to work out the package's dependencies.
-    skip_without cpack dpkg-deb dpkg dpkg-shlibdeps file
-    (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/log" 2>&1) ||
-      fail "cpack failed: $(cat "$work/log")"
-    deb=$work/out/verdane_${version}_$(dpkg --print-architecture).deb
-    [[ -f $deb ]] || fail "no $(basename "$deb"): $(ls "$work/out")"
+    build_deb
     [[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "section is not games"
     [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package version is not $version"
     dpkg-deb -f "$deb" Description | grep -q "Key 1" || fail "no real description"
+    dpkg-deb -f "$deb" Depends | grep -q "^libc6 (>= " || fail "no dependency on the C library"
     dpkg-deb -x "$deb" "$work/root"
-    [[ -f $work/root/usr/share/man/man6/verdane.6 ]] || fail "no manual page in the package"
-    plays "$work/root/usr/bin/verdane"
-    # The title screen shows the package's version.
-    grep -q "^Verdane Demo v$version\$" "$work/screens" || fail "the title does not show v$version"
+    doc=$work/root/usr/share/doc/verdane
+    [[ -f $work/root/usr/share/man/man6/verdane.6.gz ]] || fail "no compressed manual page"
+    [[ -f $doc/copyright ]] || fail "no copyright file"
+    grep -q "^License: Expat" "$doc/copyright" || fail "the copyright file does not give the license"
+    grep -qF "Copyright (c) 2026 The Verdane team" "$doc/copyright" || fail "no copyright line"
+    zcat "$doc/changelog.gz" | head -n 1 | grep -qF "verdane ($version) " ||
+      fail "the changelog does not begin with $version"
+    file "$work/root/usr/games/verdane" | grep -q ", stripped" || fail "the program is not stripped"
+    plays "$work/root/usr/games/verdane"
+    [[ $("$work/root/usr/games/verdane" --version) == "verdane $version" ]] ||
+      fail "--version does not say $version"
+    ;;
+  lintian)
+    skip_without lintian
+    build_deb
+    # Informational tags are shown; an error or a warning fails.
+    lintian --info --display-experimental --fail-on error,warning "$deb" 2>&1 |
+      grep -v "^running with root privileges" | tee "$work/lintian"
+    status=${PIPESTATUS[0]}
+    [[ $status -eq 0 ]] || fail "lintian exited $status"
+    ! grep -q "^[EW]: " "$work/lintian" || fail "lintian reports errors or warnings"
+    echo "lintian: no error and no warning"
     ;;
   man)
     skip_without groff
@@ -57,7 +81,10 @@ case $case_name in
     warnings=$(groff -man -ww -z "$page" 2>&1)
     [[ -z $warnings ]] || fail "groff reports: $warnings"
     if command -v man >/dev/null 2>&1; then
-      MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "END OF INPUT" || fail "man -l does not show it"
+      shown=$(MANWIDTH=80 man -l "$build/verdane.6.gz" 2>/dev/null)
+      for section in OPTIONS "END OF INPUT" "EXIT STATUS" COPYRIGHT; do
+        grep -q "^$section" <<<"$shown" || fail "man -l does not show $section"
+      done
     fi
     ;;
   *) fail "no such case" ;;
