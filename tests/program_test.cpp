@@ -301,8 +301,8 @@ TEST(Program, WritesInLargePieces) {
   const std::string output = play_verdane_in_memory(long_game(1000));
   const std::size_t writes = output_writes();
   EXPECT_GE(output.size(), 1000U * 300U);
-  EXPECT_LE(writes, output.size() / 32768 + 1) << writes << " writes for " << output.size()
-                                               << " bytes";
+  EXPECT_LE(writes, output.size() / 32768 + 1)
+      << writes << " writes for " << output.size() << " bytes";
 }
 
 }  // namespace

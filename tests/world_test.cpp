@@ -83,7 +83,8 @@ TEST(World, TheDesignedCountsAreTheWorldsOwn) {
 }
 
 TEST(World, PitsAndTheKeyStandWhereDesigned) {
-  const std::set<Square> pits = {{'1', '1', '2'}, {'1', '3', '5'}, {'1', '5', '6'}, {'1', '8', '5'}};
+  const std::set<Square> pits = {
+      {'1', '1', '2'}, {'1', '3', '5'}, {'1', '5', '6'}, {'1', '8', '5'}};
   for (const Square& square : squares_of(DUNGEON_1)) {
     EXPECT_EQ(cell_of(square).kind == CellKind::PIT, pits.count(square) == 1) << named(square);
   }
@@ -109,8 +110,11 @@ TEST(World, TheFirstCharacterPastEachBoundIsUndefined) {
   // lies past the last region; area code '2' past the list of regions.
   const char past_last_area = area_code(std::size(region_tables));
   ASSERT_EQ(cell_at('0', '0', '7').kind, CellKind::PLAIN);
-  const std::vector<Square> past = {{'0', ':', '6'}, {'1', ':', '3'}, {'1', '1', ':'},
-                                    {'0', '4', ':'}, {past_last_area, '8', '7'},
+  const std::vector<Square> past = {{'0', ':', '6'},
+                                    {'1', ':', '3'},
+                                    {'1', '1', ':'},
+                                    {'0', '4', ':'},
+                                    {past_last_area, '8', '7'},
                                     {past_last_area, '0', '0'}};
   for (const Square& square : past) {
     EXPECT_EQ(cell_of(square).kind, CellKind::UNDEFINED) << named(square);

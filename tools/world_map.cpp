@@ -163,8 +163,8 @@ std::string far_exits(char area) {
         const auto& exit = cell.exits[index_of(direction)];
         if (exit && !leads_next_door(cell, direction, area, column, row)) {
           lines += std::string("  ") + column + "," + row + " " + letters[index_of(direction)] +
-                   " leads to " + std::string(region_name(exit->area)) + " " + exit->pos_x +
-                   "," + exit->pos_y + "\n";
+                   " leads to " + std::string(region_name(exit->area)) + " " + exit->pos_x + "," +
+                   exit->pos_y + "\n";
         }
       }
     }
@@ -173,7 +173,8 @@ std::string far_exits(char area) {
 }
 
 std::string region_map(char area, const std::set<Square>& reachable) {
-  std::string map = std::string(region_name(area)) + "\n\n     0   1   2   3   4   5   6   7   8   9\n";
+  std::string map =
+      std::string(region_name(area)) + "\n\n     0   1   2   3   4   5   6   7   8   9\n";
   for (char row = '0'; row <= '9'; ++row) {
     map += box_line(area, row, reachable) + "\n";
     if (row < '9') {

@@ -65,6 +65,10 @@ bool not_ready(ssize_t result) {
   return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
 }
 
+bool interrupted(ssize_t result) {
+  return result < 0 && errno == EINTR;
+}
+
 void write_out(const char* data, std::size_t size) {
   if (console.memory_output != nullptr) {
     console.memory_output->append(data, size);
@@ -78,9 +82,8 @@ void write_out(const char* data, std::size_t size) {
       // A write can be cut short; the rest follows.
       data += written;
       size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else if (not_ready(written) && wait_until_ready(console.output_fd, POLLOUT)) {
+    } else if (interrupted(written) ||
+               (not_ready(written) && wait_until_ready(console.output_fd, POLLOUT))) {
       continue;
     } else {
       // Output that cannot be written is dropped. When the reader has gone
@@ -115,9 +118,8 @@ bool refill_input() {
       const ssize_t got = ::read(console.input_fd, console.input.data(), console.input.size());
       if (got > 0) {
         console.input_size = static_cast<std::size_t>(got);
-      } else if (got < 0 && errno == EINTR) {
-        continue;
-      } else if (not_ready(got) && wait_until_ready(console.input_fd, POLLIN)) {
+      } else if (interrupted(got) ||
+                 (not_ready(got) && wait_until_ready(console.input_fd, POLLIN))) {
         continue;
       }
       // A closed input, or any read error other than an interruption, counts

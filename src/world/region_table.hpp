@@ -139,9 +139,8 @@ constexpr Exits read_exits(std::string_view text) {
   constexpr std::string_view prompts_mark = "; prompts: ";
   const std::size_t prompts_at = text.find(prompts_mark);
   if (text.starts_with("to ")) {
-    const auto target = read_square(text.substr(3, prompts_at == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : prompts_at - 3));
+    const auto target = read_square(text.substr(
+        3, prompts_at == std::string_view::npos ? std::string_view::npos : prompts_at - 3));
     if (!target) {
       return result;
     }

@@ -40,7 +40,8 @@ struct Square {
   char pos_x = '0';
   char pos_y = '0';
 
-  constexpr auto operator<=>(const Square&) const = default;
+  // (clang-tidy 14 takes the defaulted comparison for a literal 0.)
+  constexpr auto operator<=>(const Square&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 struct Cell {

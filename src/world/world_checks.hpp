@@ -152,11 +152,10 @@ constexpr Rule cell_slip(std::span<const RegionTable> tables, const RegionTable&
 
 }  // namespace checks_detail
 
-// The first slip in `tables`, which are indexed by area code, with the
-// phrases of `catalogue`.
-constexpr Slip first_slip(std::span<const RegionTable> tables,
-                          std::span<const PhraseRow> catalogue = phrase_catalogue) {
-  using namespace checks_detail;
+namespace checks_detail {
+
+// The tables stand one per region name, in the order of area codes.
+constexpr Slip region_list_slip(std::span<const RegionTable> tables) {
   if (tables.size() != region_names.size()) {
     return slip(region_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
   }
@@ -165,53 +164,79 @@ constexpr Slip first_slip(std::span<const RegionTable> tables,
       return slip(region, -1, -1, Rule::REGION_LIST_DIFFERS);
     }
   }
-  // Each entry on its own.
-  for (std::size_t region = 0; region < tables.size(); ++region) {
-    const RegionTable& table = tables[region];
-    std::size_t index = 0;
-    for (const PlainEntry& entry : table.plain) {
-      Rule rule = entry_slip(table, index++, entry.column, entry.row);
-      if (rule == Rule::NONE && !read_exits(entry.exits).well_formed) {
-        rule = Rule::EXITS_DO_NOT_READ;
-      }
-      if (rule != Rule::NONE) {
-        return slip(region, entry.column, entry.row, rule);
-      }
+  return {};
+}
+
+// Each entry of a region's table on its own.
+constexpr Slip entries_slip(const RegionTable& table, std::size_t region) {
+  std::size_t index = 0;
+  for (const PlainEntry& entry : table.plain) {
+    Rule rule = entry_slip(table, index++, entry.column, entry.row);
+    if (rule == Rule::NONE && !read_exits(entry.exits).well_formed) {
+      rule = Rule::EXITS_DO_NOT_READ;
     }
-    for (const SpecialEntry& entry : table.special) {
-      Rule rule = entry_slip(table, index++, entry.column, entry.row);
-      if (rule == Rule::NONE && entry.kind != CellKind::PIT && entry.kind != CellKind::KEY) {
-        rule = Rule::SPECIAL_IS_NOT_A_PIT_OR_THE_KEY;
-      }
-      if (rule != Rule::NONE) {
-        return slip(region, entry.column, entry.row, rule);
-      }
+    if (rule != Rule::NONE) {
+      return slip(region, entry.column, entry.row, rule);
     }
   }
-  // Each region as a whole.
-  for (std::size_t region = 0; region < tables.size(); ++region) {
-    const RegionTable& table = tables[region];
-    std::size_t pits = 0;
-    std::size_t keys = 0;
-    for (const SpecialEntry& entry : table.special) {
-      pits += entry.kind == CellKind::PIT ? 1U : 0U;
-      keys += entry.kind == CellKind::KEY ? 1U : 0U;
+  for (const SpecialEntry& entry : table.special) {
+    Rule rule = entry_slip(table, index++, entry.column, entry.row);
+    if (rule == Rule::NONE && entry.kind != CellKind::PIT && entry.kind != CellKind::KEY) {
+      rule = Rule::SPECIAL_IS_NOT_A_PIT_OR_THE_KEY;
     }
-    if (table.plain.size() != table.designed.plain || pits != table.designed.pits ||
-        keys != table.designed.keys) {
-      return slip(region, -1, -1, Rule::WRONG_NUMBER_OF_CELLS);
-    }
-  }
-  // Each plain cell, as the game will show it.
-  for (std::size_t region = 0; region < tables.size(); ++region) {
-    for (const PlainEntry& entry : tables[region].plain) {
-      const Rule rule = cell_slip(tables, tables[region], entry, catalogue);
-      if (rule != Rule::NONE) {
-        return slip(region, entry.column, entry.row, rule);
-      }
+    if (rule != Rule::NONE) {
+      return slip(region, entry.column, entry.row, rule);
     }
   }
   return {};
+}
+
+// A region as a whole: the number of its cells of each kind.
+constexpr Slip counts_slip(const RegionTable& table, std::size_t region) {
+  std::size_t pits = 0;
+  std::size_t keys = 0;
+  for (const SpecialEntry& entry : table.special) {
+    pits += entry.kind == CellKind::PIT ? 1U : 0U;
+    keys += entry.kind == CellKind::KEY ? 1U : 0U;
+  }
+  const DesignedCells& designed = table.designed;
+  if (table.plain.size() != designed.plain || pits != designed.pits || keys != designed.keys) {
+    return slip(region, -1, -1, Rule::WRONG_NUMBER_OF_CELLS);
+  }
+  return {};
+}
+
+// Each plain cell of a region, as the game will show it.
+constexpr Slip cells_slip(std::span<const RegionTable> tables, std::size_t region,
+                          std::span<const PhraseRow> catalogue) {
+  for (const PlainEntry& entry : tables[region].plain) {
+    const Rule rule = cell_slip(tables, tables[region], entry, catalogue);
+    if (rule != Rule::NONE) {
+      return slip(region, entry.column, entry.row, rule);
+    }
+  }
+  return {};
+}
+
+}  // namespace checks_detail
+
+// The first slip in `tables`, which are indexed by area code, with the
+// phrases of `catalogue`: first the list of regions, then every entry on its
+// own, then the number of cells of every region, then every plain cell.
+constexpr Slip first_slip(std::span<const RegionTable> tables,
+                          std::span<const PhraseRow> catalogue = phrase_catalogue) {
+  using namespace checks_detail;
+  Slip found = region_list_slip(tables);
+  for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
+    found = entries_slip(tables[region], region);
+  }
+  for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
+    found = counts_slip(tables[region], region);
+  }
+  for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
+    found = cells_slip(tables, region, catalogue);
+  }
+  return found;
 }
 
 // Instantiated with the first slip of a world: fails to compile, naming the

@@ -37,8 +37,8 @@ bool may_follow(ScreenKind before, ScreenKind next) {
     case ScreenKind::INFO_SCREEN:
       return next == ScreenKind::CELL;
     case ScreenKind::CELL:
-      return next == ScreenKind::CELL || next == ScreenKind::INFO_SCREEN || next == ScreenKind::PIT ||
-             next == ScreenKind::KEY || next == ScreenKind::TITLE;
+      return next == ScreenKind::CELL || next == ScreenKind::INFO_SCREEN ||
+             next == ScreenKind::PIT || next == ScreenKind::KEY || next == ScreenKind::TITLE;
   }
   return false;
 }
