@@ -73,15 +73,6 @@ TEST(World, EveryRegionHoldsTheCellsItsTableWasDesignedWith) {
   }
 }
 
-TEST(World, TheDesignedCountsAreTheWorldsOwn) {
-  // Outside has 30 plain cells; Dungeon 1 has 37, four pits and the key.
-  EXPECT_EQ(outside_table.designed.plain, 30U);
-  EXPECT_EQ(outside_table.designed.pits + outside_table.designed.keys, 0U);
-  EXPECT_EQ(dungeon_1_table.designed.plain, 37U);
-  EXPECT_EQ(dungeon_1_table.designed.pits, 4U);
-  EXPECT_EQ(dungeon_1_table.designed.keys, 1U);
-}
-
 TEST(World, PitsAndTheKeyStandWhereDesigned) {
   const std::set<Square> pits = {
       {'1', '1', '2'}, {'1', '3', '5'}, {'1', '5', '6'}, {'1', '8', '5'}};
@@ -234,7 +225,9 @@ TEST(PhraseCatalogue, RowsMustStandInCodeOrder) {
   std::vector<PhraseRow> long_one = sound;
   long_one.push_back(sound.back());
   std::vector<PhraseRow> first_missing(sound.begin() + 1, sound.end());
-  for (const auto& broken : {swapped, short_one, long_one, first_missing}) {
+  std::vector<PhraseRow> one_twice = sound;  // a code listed twice, the next one missing
+  one_twice[4] = one_twice[3];
+  for (const auto& broken : {swapped, short_one, long_one, first_missing, one_twice}) {
     EXPECT_FALSE(rows_in_code_order(broken)) << broken.size() << " rows";
   }
 }

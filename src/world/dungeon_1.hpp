@@ -1,8 +1,8 @@
-// Dungeon 1: a maze of dark tunnels entered from the Outside gate. Four pits
+// Dungeon 1: a maze of dark tunnels entered from the Outside gate. Its pits
 // end the game, and so does finding Key 1 at column 5, row 4. No description
 // warns of a pit.
 //
-// Thirty-seven plain cells, four pits and the key, within columns 1 to 8 and
+// Plain cells, the pits and the key, within columns 1 to 8 and
 // rows 1 to 8, plus the way out at column 5, row 9; every other square is
 // undefined. Exits lead to the neighbouring square unless a target is
 // written.

@@ -2,7 +2,7 @@
 // river with two bridges, mountains, and the gate of Dungeon 1 in the
 // south-west corner. Every game starts on the road at column 8, row 7.
 //
-// Thirty plain cells, all in rows 5 to 9; every other square is undefined.
+// Plain cells only, all in rows 5 to 9; every other square is undefined.
 // Exits lead to the neighbouring square unless a target is written.
 //
 // Changing the world:

@@ -1,10 +1,10 @@
-// Slip: 1, 0, SQUARE_LISTED_TWICE
-// A pit on the plain cell 1,0.
+// Slip: 1, 1, SQUARE_LISTED_TWICE
+// Two pits on one square.
 #include "fixture.hpp"
 
 namespace verdane::fixture {
 
-constexpr SpecialEntry special[] = {{1, 1, PIT}, {1, 0, PIT}};
+constexpr SpecialEntry special[] = {{1, 1, PIT}, {1, 1, PIT}};
 constexpr auto world = world_with(sound_plain, special);
 static_assert(world_is_sound<first_slip(world)>);
 

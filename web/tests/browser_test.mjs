@@ -209,6 +209,16 @@ async function pageBehaviour(browser, origin) {
   check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   await page.close();
 
+  // A plain static server that does not know WebAssembly's type.
+  const plain = await serveSite(siteDir, {
+    '/verdane.wasm': ['application/octet-stream', fs.readFileSync(path.join(siteDir, 'verdane.wasm'))],
+  });
+  ({ page, errors } = await openPage(browser, `http://127.0.0.1:${plain.address().port}`));
+  check(await shows(page, 'Verdane Demo v1.0.0'), 'the game does not start when served as octet-stream');
+  check(errors.length === 0, `page errors with the plain server: ${errors.join(' | ')}`);
+  await page.close();
+  plain.close();
+
   // The start square, as the README shows it.
   if (browserName === 'chromium' && screenshotsDir) {
     ({ page, errors } = await openPage(browser, origin, { width: 820, height: 600 }));
