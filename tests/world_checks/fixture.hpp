@@ -42,6 +42,13 @@ constexpr std::array<RegionTable, 2> world_with(std::span<const PlainEntry> plai
   return world;
 }
 
+// The sound entries, 0,0 a grassland: for a catalogue whose grassland is
+// taller than the game's.
+inline constexpr PlainEntry grassland_plain[] = {
+    {0, 0, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
+    second_entry,
+};
+
 // The game's catalogue, but for the stand line of a grassland (which the
 // sound entries do not use), replaced by `stand`.
 constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with_grass(

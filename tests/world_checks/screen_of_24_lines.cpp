@@ -6,11 +6,7 @@
 namespace verdane::fixture {
 
 constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n");
-constexpr PlainEntry plain[] = {
-    {0, 0, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "E"},
-    second_entry,
-};
-constexpr auto world = world_with(plain);
+constexpr auto world = world_with(grassland_plain);
 static_assert(world_is_sound<first_slip(world, catalogue)>);
 
 }  // namespace verdane::fixture
