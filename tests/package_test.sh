@@ -67,8 +67,9 @@ case $case_name in
   lintian)
     skip_without lintian
     build_deb
-    # Informational tags are shown; an error or a warning fails.
-    lintian --info --display-experimental --fail-on error,warning "$deb" 2>&1 |
+    # Every tag is shown, informational and overridden ones too; an error or
+    # a warning fails.
+    lintian --display-info --pedantic --show-overrides --fail-on error,warning "$deb" 2>&1 |
       grep -v "^running with root privileges" | tee "$work/lintian"
     status=${PIPESTATUS[0]}
     [[ $status -eq 0 ]] || fail "lintian exited $status"
