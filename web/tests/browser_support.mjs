@@ -84,11 +84,24 @@ export async function launchBrowser(name) {
   });
 }
 
-// The page, loaded and waiting at the title screen. Page errors and console
-// errors are collected in `errors`.
-export async function openPage(browser, origin, viewport = { width: 1000, height: 700 }, file = 'index.html') {
+// The page, loaded and waiting at the title screen. Page errors, console
+// errors and requests to another origin are collected in `errors`.
+// `options.beforeScripts` runs before the page's own scripts (and then the
+// page is not waited for).
+export async function openPage(browser, origin, viewport = { width: 1000, height: 700 },
+                               options = {}) {
   const page = await browser.newPage();
   const errors = [];
+  // Everything the page asks for: none of it from another origin.
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(`${origin}/`) && !url.startsWith('data:')) {
+      errors.push(`a request to another origin: ${url}`);
+    }
+  });
+  if (options.beforeScripts) {
+    await page.evaluateOnNewDocument(options.beforeScripts);
+  }
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {
     if (message.type() === 'error') {
@@ -96,8 +109,8 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
     }
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/${file}`);
-  if (file === 'index.html') {
+  await page.goto(`${origin}/index.html`);
+  if (!options.beforeScripts) {
     await page.waitForFunction(() => window.verdane && window.verdane.settled);
   }
   return { page, errors };

@@ -209,6 +209,21 @@ async function pageBehaviour(browser, origin) {
   check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
   await page.close();
 
+  // A browser without WebAssembly gets a sentence that says so, not a blank
+  // terminal.
+  ({ page, errors } = await openPage(browser, origin, undefined, {
+    beforeScripts: () => { delete window.WebAssembly; },
+  }));
+  await page.waitForFunction(() => !document.getElementById('notice').hidden);
+  const notice = await page.evaluate(() => ({
+    text: document.getElementById('notice').textContent,
+    terminal: document.querySelector('.xterm') !== null,
+  }));
+  check(notice.text.includes('needs a browser that runs WebAssembly') && !notice.terminal,
+        `without WebAssembly the page says: ${JSON.stringify(notice)}`);
+  check(errors.length === 0, `page errors without WebAssembly: ${errors.join(' | ')}`);
+  await page.close();
+
   // A plain static server that does not know WebAssembly's type.
   const plain = await serveSite(siteDir, {
     '/verdane.wasm': ['application/octet-stream', fs.readFileSync(path.join(siteDir, 'verdane.wasm'))],
