@@ -425,6 +425,9 @@
     line = [];
     handed = [];
     page.output = [];
+    page.waiting = false;
+    page.settled = false;
+    page.lastPrompt = null;
     page.ended = false;
     ended.hidden = true;
     if (page.runs > 0) {
