@@ -15,14 +15,8 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-replay() {  # the keys of a game of $1 moves
-  printf 'n\nx\n'
-  local pairs=$(($1 / 2))
-  if ((pairs > 0)); then yes $'w\ne' | head -n $((pairs * 2)); fi
-  printf 'q\nq\n'
-}
 count() {  # instructions the program runs on a game of $1 moves
-  replay "$1" >"$work/keys"
+  "$(dirname "$0")/replay_keys.sh" "$1" >"$work/keys"
   valgrind --tool=callgrind --callgrind-out-file="$work/out" "$program" \
     <"$work/keys" >/dev/null 2>"$work/log"
   sed -n 's/^==[0-9]*== Collected : \([0-9]*\)$/\1/p' "$work/log"

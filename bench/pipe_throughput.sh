@@ -14,11 +14,7 @@ limit=${4:-0.8}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-{
-  printf 'n\nx\n'
-  yes $'w\ne' | head -n "$moves"
-  printf 'q\nq\n'
-} >"$work/moves.keys"
+"$(dirname "$0")/replay_keys.sh" "$moves" >"$work/moves.keys"
 "$program" <"$work/moves.keys" >"$work/moves.screens"
 
 : >"$work/cat.us"

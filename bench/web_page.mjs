@@ -15,9 +15,15 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor((values.
 const verdict = (value, limit) => (value <= limit ? 'pass' : 'MISS');
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 
-// The anchor: the same widget, styles and scripts but the game's, showing
-// the title screen as a fixed text.
+// The anchor: the same widget with the page's own options, styles and
+// scripts but the game's, showing the title screen as a fixed text.
 const title = fs.readFileSync(titleFile, 'latin1').replace(/\n$/, '');
+const pageScript = fs.readFileSync(path.join(siteDir, 'verdane.js'), 'utf8');
+const terminalOptions = pageScript.match(/new window\.Terminal\((\{[\s\S]*?\})\);/)?.[1];
+const screenSize = pageScript.match(/const COLUMNS = \d+;\s*const ROWS = \d+;/)?.[0];
+if (!terminalOptions || !screenSize) {
+  throw new Error('verdane.js no longer sets COLUMNS, ROWS and new window.Terminal({...}) as read here');
+}
 const baseline = `<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Verdane</title>
 <link rel="icon" href="data:,">
@@ -25,8 +31,8 @@ const baseline = `<!doctype html>
 <body><main><div id="screen-frame"><div id="screen"></div></div></main>
 <script src="xterm/xterm.js"></script>
 <script>
-const term = new Terminal({ cols: 80, rows: 25, convertEol: true, screenReaderMode: true,
-                            scrollback: 1000, cursorBlink: false, fontFamily: 'monospace', fontSize: 16 });
+${screenSize}
+const term = new Terminal(${terminalOptions});
 term.open(document.getElementById('screen'));
 term.write(${JSON.stringify(title)}, () => requestAnimationFrame(() => { window.drawnAt = performance.now(); }));
 </script></body></html>`;

@@ -20,6 +20,14 @@ void PrintTo(const Square& square, std::ostream* out) {
 
 namespace {
 
+std::string named(const Square& square) {
+  return ::testing::PrintToString(square);
+}
+
+}  // namespace
+
+namespace {
+
 std::vector<Square> squares_of(char area) {
   std::vector<Square> squares;
   for (char row = '0'; row <= '9'; ++row) {
@@ -32,10 +40,6 @@ std::vector<Square> squares_of(char area) {
 
 const Cell& cell_of(const Square& square) {
   return cell_at(square.area, square.pos_x, square.pos_y);
-}
-
-std::string named(const Square& square) {
-  return std::string{square.area, ':', square.pos_x, ',', square.pos_y};
 }
 
 // Every cell reachable from `start` by following exits; the game stops on a

@@ -226,7 +226,6 @@
       atBottom: buffer.viewportY === buffer.baseY,
     };
   }
-  page.cursor = cursor;
   page.screenText = () => {
     const buffer = term.buffer.active;
     const rows = [];
