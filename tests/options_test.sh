@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The command line: --help and --version answer and exit 0; any other
+# The command line: -h or --help and --version answer and exit 0; any other
 # argument is named on standard error with a hint, and the program exits 2.
 # With an argument the game never starts.
 #   options_test.sh PROGRAM VERSION
@@ -36,20 +36,53 @@ expect() {
 }
 refused() { printf "verdane: unrecognized argument '%s'\nTry 'verdane --help'.\n" "$1"; }
 
+# The whole usage, as the options are designed: what the game is, the keys
+# of each screen, the options and the exit statuses.
+usage='Usage: verdane [--help | --version]
+
+A text adventure for the console. Walk the country around the town of
+Farmin one square at a time, find your way through the tunnels of
+Dungeon 1 without falling into a pit, and look for Key 1.
+
+With no arguments the game starts. At each prompt type a letter and Enter:
+  title menu        N new game, H help page, Q leave the program
+  a square          N E S W walk, I info screen, Q end the game
+  other screens     any key but a space continues
+Upper or lower case does not matter. Every screen is 25 lines high: play
+in a terminal of at least 80 columns and 25 lines.
+
+Options:
+  -h, --help  show this help and exit
+  --version   show the version and exit
+
+verdane takes no other arguments. Exit status: 0, 1 when reading the
+input or writing the screens failed, 2 for an argument it does not take.
+'
+
 expect 0 "verdane $version"$'\n' "" -- --version
-for part in "Usage: verdane [--help | --version]" "takes no other arguments" \
-            "N E S W walk, I info screen, Q end the game" "N new game, H help page, Q leave" \
-            "at least 80 columns and 25 lines"; do
-  expect 0 "~$part" "" -- --help
-done
+expect 0 "$usage" "" -- --help
+expect 0 "$usage" "" -- -h
+# The same option twice is answered once; of two options, the first.
+expect 0 "$usage" "" -- --help --help
+expect 0 "verdane $version"$'\n' "" -- --version --help
+expect 0 "$usage" "" -- -h --version
 expect 2 "" "$(refused --foo)"$'\n' -- --foo
-expect 2 "" "$(refused -h)"$'\n' -- -h
 expect 2 "" "$(refused x)"$'\n' -- x
 expect 2 "" "$(refused '')"$'\n' -- ""
 expect 2 "" "$(refused --HELP)"$'\n' -- --HELP
-# One option and something more: the something more is named.
+expect 2 "" "$(refused -H)"$'\n' -- -H
+# Of several arguments the first that is no option is named, wherever it
+# stands.
+expect 2 "" "$(refused a)"$'\n' -- a b
 expect 2 "" "$(refused x)"$'\n' -- --help x
-expect 2 "" "$(refused --help)"$'\n' -- --version --help
 expect 2 "" "$(refused x)"$'\n' -- x --version
+expect 2 "" "$(refused y)"$'\n' -- --version -h y z
+# Bytes a terminal would act on are named escaped, never sent raw: control
+# characters, DEL, bytes beyond ASCII, and the backslash that escapes them.
+expect 2 "" "$(refused '\033[2J')"$'\n' -- $'\e[2J'
+expect 2 "" "$(refused 'a\011b\012c\177')"$'\n' -- $'a\tb\nc\x7f'
+expect 2 "" "$(refused 'caf\303\251\302\233')"$'\n' -- $'caf\xc3\xa9\xc2\x9b'
+expect 2 "" "$(refused 'back\134slash')"$'\n' -- 'back\slash'
+expect 2 "" "$(refused "it's ~ fine")"$'\n' -- "it's ~ fine"
 ((failures == 0)) || exit 1
 echo "every option case answered as it should"

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,9 +144,29 @@ std::string long_game(int moves) {
   return keys + "\nq\nq\n";
 }
 
+// The exit status of a finished program, and the processor time it used.
+struct Finished {
+  int status = -1;
+  std::chrono::microseconds cpu{};
+};
+
+Finished finish(pid_t pid) {
+  int status = 0;
+  rusage usage{};
+  while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+  }
+  const auto micros = [](const timeval& t) {
+    return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+          micros(usage.ru_utime) + micros(usage.ru_stime)};
+}
+
 TEST(Program, WaitsOnAnInputLeftNonBlocking) {
   // The writer stays open and has written nothing yet: the game must wait,
-  // not take the empty pipe for the end of input.
+  // not take the empty pipe for the end of input, and wait without using the
+  // processor. Then the keys of a game that the end of input could not
+  // imitate arrive, and the game plays them.
   Pipe input = make_pipe();
   Pipe output = make_pipe();
   set_non_blocking(input.read_end);
@@ -157,15 +178,24 @@ TEST(Program, WaitsOnAnInputLeftNonBlocking) {
   std::string shown;
   ASSERT_TRUE(read_until(output.read_end, shown,
                          [&](const std::string& s) { return s.size() >= title_prompt.size(); }));
-  std::this_thread::sleep_for(200ms);
+  std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(still_running(game)) << "the game ended before anything was typed";
   pollfd more{output.read_end, POLLIN, 0};
   EXPECT_EQ(::poll(&more, 1, 0), 0) << "the game printed more without a key";
-  write_all(input.write_end, "q\n");
+  std::istringstream lines(transcript("help_then_quit", "keys"));
+  for (std::string line; std::getline(lines, line);) {
+    // One line at a time, so that the game finds the pipe empty between them.
+    write_all(input.write_end, line + "\n");
+    std::this_thread::sleep_for(20ms);
+  }
   close_fd(input.write_end);
   shown += read_to_end(output.read_end);
-  EXPECT_EQ(exit_status(game), 0);
-  EXPECT_EQ(shown, transcript("quit", "screens")) << "not as printf 'q\\n' | verdane";
+  const Finished finished = finish(game);
+  EXPECT_EQ(finished.status, 0);
+  EXPECT_EQ(shown, transcript("help_then_quit", "screens")) << "not as the transcript's keys piped";
+  // A game that waits spends next to nothing; one that kept asking the
+  // empty pipe would have spent most of the 0.6 s it waited.
+  EXPECT_LT(finished.cpu, 150ms) << "the game used the processor while it waited";
   close_fd(output.read_end);
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the real program on standard streams that misbehave: closed, empty,
-# a directory, full, a reader that goes away, and a flood of input.
+# Runs the real program on standard streams that end or misbehave without
+# failing: an empty input, a file others read on from, a reader that goes
+# away, a very long line and a flood of input. (Streams that fail are in
+# failures.sh.)
 #   streams.sh CASE PROGRAM TESTS_DIR [CHECK_SCREENS] [MEGABYTES]
 set -u
 case_name=$1
@@ -47,24 +49,20 @@ peak_kb() {
 }
 
 case $case_name in
-  stdin_closed) expect_title_then_end "$program" <&- ;;
   stdin_empty) expect_title_then_end "$program" </dev/null ;;
-  stdin_directory) expect_title_then_end "$program" <"$work" ;;
 
-  stdout_closed | stdout_full)
-    # A whole game with nowhere to write it: only a reader that has gone away
-    # ends the game, so it reads on to the end of its input and exits 0.
-    # Many blocks of moves, with no Q to leave early: whatever the game left
-    # unread, cat prints afterwards.
-    { printf 'h\nx\nn\nx\n'; yes we | head -n 50000; } >"$work/keys"
-    if [[ $case_name == stdout_closed ]]; then
-      (timeout 20 "$program" >&-; echo $? >"$work/status"; cat >"$work/unread") <"$work/keys"
-    else
-      (timeout 20 "$program" >/dev/full; echo $? >"$work/status"; cat >"$work/unread") <"$work/keys"
-    fi
-    status=$(cat "$work/status")
-    [[ $status -eq 0 ]] || fail "exit status $status"
-    [[ ! -s $work/unread ]] || fail "the game stopped with $(wc -c <"$work/unread") bytes unread"
+  read_ahead)
+    # From a file that others read on from, the game takes no more than the
+    # lines it played: what follows the line of its last key is left for the
+    # next reader, as a terminal would leave it. A pipe cannot give back
+    # what was read, so only a file is asked.
+    printf 'h\nx\nqq extra\nthe rest\nand more' >"$work/keys"
+    { "$program" >/dev/null; cat >"$work/left"; } <"$work/keys"
+    [[ $(cat "$work/left") == $'the rest\nand more' ]] ||
+      fail "left for the next reader: '$(cat "$work/left")'"
+    printf 'q' >"$work/keys"
+    { "$program" >/dev/null; cat >"$work/left"; } <"$work/keys"
+    [[ ! -s $work/left ]] || fail "left after a last line with no line break: '$(cat "$work/left")'"
     ;;
 
   reader_gone)

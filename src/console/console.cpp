@@ -18,11 +18,13 @@ constexpr std::size_t input_block = 4096;
 // Screens collect here and go out in large writes.
 constexpr std::size_t output_block = 65536;
 
+// What stopped the streams, if anything but a real end of input.
+enum class Failure : unsigned char { NONE, READ, WRITE };
+
 struct Console {
   // Input: from a file descriptor, or from a string held in memory.
   int input_fd = -1;
   std::string_view memory_input;
-  std::array<char, input_block> input{};
   std::size_t input_next = 0;
   std::size_t input_size = 0;
   bool ended = false;
@@ -30,13 +32,20 @@ struct Console {
   // Output: to a file descriptor, or appended to a string.
   int output_fd = -1;
   std::string* memory_output = nullptr;
-  std::array<char, output_block> output{};
   std::size_t output_size = 0;
   bool output_lost = false;
   std::size_t writes = 0;
+
+  // A read or write that failed, and the system's error for it.
+  Failure failure = Failure::NONE;
+  int error = 0;
 };
 
 Console console;
+// The buffers stand apart from the rest, all zeros, so that they take no
+// room in the program's file.
+std::array<char, input_block> input_buffer;
+std::array<char, output_block> output_buffer;
 
 constexpr std::string_view blank_lines = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
 static_assert(blank_lines.size() == screen_height);
@@ -46,27 +55,67 @@ constexpr bool is_white_space(char ch) {
   return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
 }
 
-// A stream that is not ready (set non-blocking by whoever handed it over) is
-// waited for, as a blocking one would be; false if it cannot be.
-bool wait_until_ready(int fd, short events) {
+// How many calls in a row may move no byte (interrupted, or not ready
+// although the wait said it was) before the stream counts as failed. A
+// signal or a spurious wake-up costs one try; a stream that never moves
+// again would otherwise be tried for ever.
+constexpr int fruitless_tries = 1000;
+
+// After a call on `fd` that moved nothing and failed with `error`: 0 when
+// the call may be tried again (it was interrupted, or the stream was not
+// ready and now is), else the error to give up with. A stream left
+// non-blocking by whoever handed it over is waited for, as a blocking one
+// would be.
+int retry_or_fail(int fd, short events, int error, int& fruitless) {
+  if (++fruitless > fruitless_tries) {
+    return error != 0 ? error : EIO;
+  }
+  if (error == EINTR) {
+    return 0;
+  }
+  if (error != EAGAIN && error != EWOULDBLOCK) {
+    return error != 0 ? error : EIO;
+  }
   pollfd ready{fd, events, 0};
   for (;;) {
     const int got = ::poll(&ready, 1, -1);
     if (got > 0) {
-      return true;  // ready, or hung up: the next read or write tells which
+      return 0;  // ready, or hung up: the next call tells which
     }
-    if (got < 0 && errno != EINTR) {
-      return false;
+    const int poll_error = got < 0 ? errno : EIO;
+    if (poll_error != EINTR || ++fruitless > fruitless_tries) {
+      return poll_error;
     }
   }
 }
 
-bool not_ready(ssize_t result) {
-  return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+// Writes all of `data` to `fd`, however the system cuts the writes short;
+// returns 0, or the error that stopped it. Counts the write calls in
+// `calls`.
+int write_all(int fd, const char* data, std::size_t size, std::size_t& calls) {
+  int fruitless = 0;
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    ++calls;
+    if (written > 0) {
+      data += written;
+      size -= static_cast<std::size_t>(written);
+      fruitless = 0;
+    } else if (const int error = retry_or_fail(fd, POLLOUT, written < 0 ? errno : 0, fruitless);
+               error != 0) {
+      return error;
+    }
+  }
+  return 0;
 }
 
-bool interrupted(ssize_t result) {
-  return result < 0 && errno == EINTR;
+// Once a read or write has failed, the game is over: nothing more is read,
+// and what is printed is dropped.
+void fail(Failure failure, int error) {
+  console.failure = failure;
+  console.error = error;
+  console.ended = true;
+  console.output_lost = console.output_lost || failure == Failure::WRITE;
 }
 
 void write_out(const char* data, std::size_t size) {
@@ -75,28 +124,23 @@ void write_out(const char* data, std::size_t size) {
     ++console.writes;
     return;
   }
-  while (size > 0 && !console.output_lost) {
-    const ssize_t written = ::write(console.output_fd, data, size);
-    ++console.writes;
-    if (written > 0) {
-      // A write can be cut short; the rest follows.
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (interrupted(written) ||
-               (not_ready(written) && wait_until_ready(console.output_fd, POLLOUT))) {
-      continue;
-    } else {
-      // Output that cannot be written is dropped. When the reader has gone
-      // away nobody can see the game any more, so it ends as at end of input.
-      console.output_lost = true;
-      if (written < 0 && errno == EPIPE) {
-        console.ended = true;
-      }
-    }
+  if (console.output_lost || size == 0) {
+    return;
+  }
+  const int error = write_all(console.output_fd, data, size, console.writes);
+  if (error == EPIPE) {
+    // The reader has gone away (and the broken pipe's signal is ignored):
+    // nobody can see the game any more, so it ends quietly, as at the end
+    // of input.
+    console.ended = true;
+    console.output_lost = true;
+  } else if (error != 0) {
+    fail(Failure::WRITE, error);
   }
 }
 
-// Fetches the next block of input; false at end of input.
+// Fetches the next block of input; false at end of input, or once the
+// streams have failed.
 bool refill_input() {
   console.input_next = 0;
   console.input_size = 0;
@@ -106,7 +150,7 @@ bool refill_input() {
   if (console.input_fd < 0) {
     const std::size_t size = std::min(console.memory_input.size(), input_block);
     if (size > 0) {
-      std::memcpy(console.input.data(), console.memory_input.data(), size);
+      std::memcpy(input_buffer.data(), console.memory_input.data(), size);
       console.memory_input.remove_prefix(size);
     }
     console.input_size = size;
@@ -114,17 +158,20 @@ bool refill_input() {
     // The player is about to be waited for: everything printed must be on
     // the console first.
     flush_output();
+    if (console.ended) {
+      return false;
+    }
+    int fruitless = 0;
     for (;;) {
-      const ssize_t got = ::read(console.input_fd, console.input.data(), console.input.size());
-      if (got > 0) {
+      const ssize_t got = ::read(console.input_fd, input_buffer.data(), input_buffer.size());
+      if (got >= 0) {
         console.input_size = static_cast<std::size_t>(got);
-      } else if (interrupted(got) ||
-                 (not_ready(got) && wait_until_ready(console.input_fd, POLLIN))) {
-        continue;
+        break;
       }
-      // A closed input, or any read error other than an interruption, counts
-      // as the end of input.
-      break;
+      if (const int error = retry_or_fail(console.input_fd, POLLIN, errno, fruitless); error != 0) {
+        fail(Failure::READ, error);
+        return false;
+      }
     }
   }
   if (console.input_size == 0) {
@@ -136,6 +183,23 @@ bool refill_input() {
   return true;
 }
 
+// Gives back to a seekable standard input what was read ahead but not
+// used: the rest of the input starts on the line after the last key taken,
+// as a terminal would leave it, for whatever reads it next.
+void give_back_unread_input() {
+  if (console.input_fd < 0 || console.failure != Failure::NONE) {
+    return;
+  }
+  std::size_t next = console.input_next;
+  while (next > 0 && next < console.input_size && input_buffer[next - 1] != '\n') {
+    ++next;
+  }
+  const std::size_t unread = console.input_size - next;
+  if (unread > 0) {
+    static_cast<void>(::lseek(console.input_fd, -static_cast<off_t>(unread), SEEK_CUR));
+  }
+}
+
 void start_console() {
   console.input_next = 0;
   console.input_size = 0;
@@ -143,6 +207,8 @@ void start_console() {
   console.output_size = 0;
   console.output_lost = false;
   console.writes = 0;
+  console.failure = Failure::NONE;
+  console.error = 0;
 }
 
 }  // namespace
@@ -172,14 +238,14 @@ void print_text(std::string_view text) {
   if (text.empty()) {
     return;
   }
-  if (text.size() > console.output.size() - console.output_size) {
+  if (text.size() > output_buffer.size() - console.output_size) {
     flush_output();
-    if (text.size() > console.output.size()) {
+    if (text.size() > output_buffer.size()) {
       write_out(text.data(), text.size());
       return;
     }
   }
-  std::memcpy(console.output.data() + console.output_size, text.data(), text.size());
+  std::memcpy(output_buffer.data() + console.output_size, text.data(), text.size());
   console.output_size += text.size();
 }
 
@@ -198,7 +264,7 @@ void print_screen(std::string_view content, std::string_view instruction, std::s
 void read_command_key(char& key) {
   for (;;) {
     while (console.input_next < console.input_size) {
-      const char ch = console.input[console.input_next++];
+      const char ch = input_buffer[console.input_next++];
       if (!is_white_space(ch)) {
         key = ch;
         return;
@@ -215,7 +281,7 @@ bool input_ended() {
 }
 
 void flush_output() {
-  write_out(console.output.data(), console.output_size);
+  write_out(output_buffer.data(), console.output_size);
   console.output_size = 0;
 }
 
@@ -224,14 +290,27 @@ std::size_t output_writes() {
 }
 
 void print_diagnostic(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written > 0) {
-      text.remove_prefix(static_cast<std::size_t>(written));
-    } else if (written >= 0 || errno != EINTR) {
-      return;
-    }
+  // Nothing is left to tell when standard error itself fails.
+  std::size_t calls = 0;
+  static_cast<void>(write_all(STDERR_FILENO, text.data(), text.size(), calls));
+}
+
+int finish_output() {
+  flush_output();
+  give_back_unread_input();
+  if (console.memory_output == nullptr && !console.output_lost && ::close(console.output_fd) != 0 &&
+      errno != EINTR) {
+    // Some files report a failed write only when they are closed.
+    fail(Failure::WRITE, errno);
   }
+  if (console.failure == Failure::NONE) {
+    return 0;
+  }
+  print_diagnostic(console.failure == Failure::READ ? "verdane: read error: "
+                                                    : "verdane: write error: ");
+  print_diagnostic(std::strerror(console.error));
+  print_diagnostic("\n");
+  return 1;
 }
 
 }  // namespace verdane

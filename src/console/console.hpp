@@ -45,15 +45,17 @@ void print_blank_lines(std::size_t count);
 void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt);
 
 // Takes the player's next character into `key`, skipping white space. Once
-// input has ended, `key` keeps its value and input_ended() says so; the
-// console then has already ended the prompt line with one "\n".
+// input has ended, `key` keeps its value and input_ended() says so; at a
+// real end of input the console has already ended the prompt line with one
+// "\n".
 //
 // Every caller reads the same way: read, then, where what comes next
 // depends on it, ask input_ended().
 void read_command_key(char& key);
 
-// True once read_command_key has found the end of input (or the reader of the
-// output has gone away, so nobody is left to play).
+// True once read_command_key has found the end of input, or once nobody is
+// left to play: the reader of the output has gone away, or a read or write
+// failed.
 bool input_ended();
 
 // Writes out everything printed so far.
@@ -63,8 +65,16 @@ void flush_output();
 // chosen: write calls to standard output, or appends to the memory string.
 std::size_t output_writes();
 
-// Writes one line of a message for the person who started the program to
-// standard error, at once.
+// Writes a message for the person who started the program to standard
+// error, at once.
 void print_diagnostic(std::string_view text);
+
+// Ends the program's use of the streams: writes out everything printed, and
+// gives back to a seekable input what was read ahead of the line of the
+// last key taken. Returns the exit status: 0, or 1 when a read or write
+// failed, after one line on standard error that gives the system's reason,
+// such as "verdane: write error: No space left on device". A reader of the
+// output that went away is no failure: the game just ended.
+int finish_output();
 
 }  // namespace verdane

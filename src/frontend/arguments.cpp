@@ -1,5 +1,6 @@
 #include "frontend/arguments.hpp"
 
+#include <array>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -18,46 +19,73 @@ constexpr std::string_view usage =
     "With no arguments the game starts. At each prompt type a letter and Enter:\n"
     "  title menu        N new game, H help page, Q leave the program\n"
     "  a square          N E S W walk, I info screen, Q end the game\n"
-    "  other screens     any letter or number key continues\n"
+    "  other screens     any key but a space continues\n"
     "Upper or lower case does not matter. Every screen is 25 lines high: play\n"
     "in a terminal of at least 80 columns and 25 lines.\n"
     "\n"
     "Options:\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
-    "verdane takes no other arguments.\n";
+    "verdane takes no other arguments. Exit status: 0, 1 when reading the\n"
+    "input or writing the screens failed, 2 for an argument it does not take.\n";
+
+constexpr std::string_view version = "verdane " VERDANE_VERSION "\n";
+
+// The text an option answers with, or nothing for an argument that is none.
+constexpr std::string_view answer_of(std::string_view argument) {
+  if (argument == "--help" || argument == "-h") {
+    return usage;
+  }
+  if (argument == "--version") {
+    return version;
+  }
+  return {};
+}
 
 int print_and_exit(std::string_view text) {
   use_standard_streams();
   print_text(text);
-  flush_output();
-  return 0;
+  return finish_output();
+}
+
+// Names an argument on standard error the way it was given, with every byte
+// a terminal would act on (control characters, and bytes beyond ASCII) and
+// the backslash written as a backslash and three octal digits.
+void print_argument(std::string_view argument) {
+  while (!argument.empty()) {
+    std::size_t length = 0;
+    while (length < argument.size() && static_cast<unsigned char>(argument[length]) >= 0x20 &&
+           static_cast<unsigned char>(argument[length]) < 0x7f && argument[length] != '\\') {
+      ++length;
+    }
+    print_diagnostic(argument.substr(0, length));
+    if (length == argument.size()) {
+      return;
+    }
+    const auto byte = static_cast<unsigned char>(argument[length]);
+    const std::array<char, 4> escaped = {'\\', static_cast<char>('0' + (byte >> 6U)),
+                                         static_cast<char>('0' + ((byte >> 3U) & 7U)),
+                                         static_cast<char>('0' + (byte & 7U))};
+    print_diagnostic({escaped.data(), escaped.size()});
+    argument.remove_prefix(length + 1);
+  }
 }
 
 }  // namespace
 
 int answer_arguments(std::span<const char* const> arguments) {
-  const std::string_view first = arguments.front();
-  if (arguments.size() == 1 && first == "--help") {
-    return print_and_exit(usage);
-  }
-  if (arguments.size() == 1 && first == "--version") {
-    return print_and_exit("verdane " VERDANE_VERSION "\n");
-  }
-  // The argument the program does not take: the first that is no option, or
-  // the one after a lone option.
-  std::string_view culprit = arguments.size() > 1 ? arguments[1] : first;
+  // Every argument must be an option; then the first one is answered, as
+  // the usual tools do ("--help --help" prints the help once).
   for (const std::string_view argument : arguments) {
-    if (argument != "--help" && argument != "--version") {
-      culprit = argument;
-      break;
+    if (answer_of(argument).empty()) {
+      print_diagnostic("verdane: unrecognized argument '");
+      print_argument(argument);
+      print_diagnostic("'\nTry 'verdane --help'.\n");
+      return 2;
     }
   }
-  print_diagnostic("verdane: unrecognized argument '");
-  print_diagnostic(culprit);
-  print_diagnostic("'\nTry 'verdane --help'.\n");
-  return 2;
+  return print_and_exit(answer_of(arguments.front()));
 }
 
 }  // namespace verdane

@@ -35,7 +35,6 @@ constexpr std::string_view title_screen =
 void run_program() {
   game = GameState{};
   run_title_menu();
-  flush_output();
 }
 
 }  // namespace
@@ -68,13 +67,14 @@ int play_verdane(std::span<const char* const> arguments) {
   }
   use_standard_streams();
   run_program();
-  return 0;
+  return finish_output();
 }
 
 std::string play_verdane_in_memory(std::string_view input) {
   std::string output;
   use_memory_streams(input, output);
   run_program();
+  static_cast<void>(finish_output());
   return output;
 }
 

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Streams that fail the program. A read or write that fails ends it with one
+# line on standard error, the system's reason, and status 1, after exactly
+# what was written before the fault; nothing more of the input is read. A
+# reader that goes away is no failure. The cases marked strace have the
+# system call fail by strace's fault injection, and are skipped where strace
+# is not installed.
+#   failures.sh PROGRAM TESTS_DIR
+set -u
+program=$1
+tests_dir=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+skipped=0
+
+# A whole game to the key, and the screens it prints; the title screen up to
+# its prompt is what goes out before the first read.
+keys=$tests_dir/transcripts/key_1.keys
+screens=$tests_dir/transcripts/key_1.screens
+title=$tests_dir/transcripts/end_at_title.screens
+title_bytes=$(($(wc -c <"$title") - 1)) # without the line break that ends the input
+
+# Every case: its name, the status and standard error line it must end with,
+# how many of the game's first bytes standard output must hold (or "-" where
+# the output goes nowhere a test can read), and the command, which reads the
+# game's keys and writes into "$out" unless it redirects them itself.
+cases=(
+  "stdout_full         |1|verdane: write error: No space left on device|-|\"\$program\" <\"\$keys\" >/dev/full"
+  "stdout_closed       |1|verdane: write error: Bad file descriptor|-|\"\$program\" <\"\$keys\" >&-"
+  "stdout_read_only    |1|verdane: write error: Bad file descriptor|-|\"\$program\" <\"\$keys\" 1</dev/null"
+  "file_size_limit     |1|verdane: write error: File too large|1024|(ulimit -f 1; trap '' XFSZ; exec \"\$program\" <\"\$keys\" >\"\$out\")"
+  "stdin_directory     |1|verdane: read error: Is a directory|$title_bytes|\"\$program\" <\"\$work\" >\"\$out\""
+  "stdin_closed        |1|verdane: read error: Bad file descriptor|$title_bytes|\"\$program\" <&- >\"\$out\""
+  "stdin_write_only    |1|verdane: read error: Bad file descriptor|$title_bytes|\"\$program\" 0>\"\$work/w\" >\"\$out\""
+  "help_full           |1|verdane: write error: No space left on device|-|\"\$program\" --help >/dev/full"
+  "help_closed         |1|verdane: write error: Bad file descriptor|-|\"\$program\" -h >&-"
+  "version_full        |1|verdane: write error: No space left on device|-|\"\$program\" --version >/dev/full"
+  "refused_stderr_gone |2||-|\"\$program\" x 2>&- >\"\$out\""
+  "refused_stderr_full |2||-|\"\$program\" x 2>/dev/full >\"\$out\""
+  "strace write_eio    |1|verdane: write error: Input/output error|$title_bytes|inject write:error=EIO:when=2"
+  "strace write_enospc |1|verdane: write error: No space left on device|$title_bytes|inject write:error=ENOSPC:when=2"
+  "strace write_efbig  |1|verdane: write error: File too large|0|inject write:error=EFBIG:when=1"
+  "strace write_eintr  |1|verdane: write error: Interrupted system call|0|inject write:error=EINTR:when=1+"
+  "strace write_eagain |1|verdane: write error: Resource temporarily unavailable|0|inject write:error=EAGAIN:when=1+"
+  "strace read_eio     |1|verdane: read error: Input/output error|$title_bytes|inject read:error=EIO:when=1"
+  "strace read_enomem  |1|verdane: read error: Cannot allocate memory|$title_bytes|inject read:error=ENOMEM:when=1"
+  "strace read_eintr   |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EINTR:when=1+"
+  "strace read_eagain  |1|verdane: read error: Resource temporarily unavailable|$title_bytes|inject read:error=EAGAIN:when=1+"
+  "strace poll_enomem  |1|verdane: read error: Cannot allocate memory|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=ENOMEM"
+  "strace poll_einval  |1|verdane: write error: Invalid argument|0|inject write:error=EAGAIN:when=1 -e inject=poll:error=EINVAL"
+  "strace eintr_once   |0||all|inject read:error=EINTR:when=1 -e inject=write:error=EINTR:when=2"
+)
+
+# The program with its system calls made to fail: inject CALL:error=E:when=W
+# [-e inject=...], where W counts the game's own calls on its standard
+# streams (read of 0, write of 1; the loader's reads before them are
+# skipped) and "N+" means N and the next 2000, far more than the game ever
+# retries, so that the diagnostic's writes after them go through.
+inject() {
+  local options=() spec
+  for spec in "$@"; do
+    [[ $spec == -e ]] && continue
+    spec=${spec#inject=}
+    if [[ $spec != *when=* ]]; then
+      options+=(-e "inject=$spec")
+      continue
+    fi
+    local call=${spec%%:*} when=${spec##*when=}
+    local first=${when%+} offset
+    offset=$(calls_before "$call")
+    when=$((first + offset))
+    [[ ${spec##*when=} == *+ ]] && when="$when..$((when + 2000))"
+    options+=(-e "inject=${spec%when=*}when=$when")
+  done
+  strace -qq -o /dev/null -e trace=read,write,poll -e signal=none "${options[@]}" \
+    "$program" <"$keys" >"$out"
+}
+
+# How many calls of a kind the process makes before the game's first one on
+# its standard streams.
+calls_before() {
+  strace -qq -o "$work/trace" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
+  grep -n -m 1 -E "^$1\((0|1)," "$work/trace" | cut -d: -f1 | awk '{ print $1 - 1 }'
+}
+
+have_strace=false
+command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null && have_strace=true
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name status line bytes command <<<"$entry"
+  name=${name%% *}
+  if [[ $name == strace ]]; then
+    if ! $have_strace; then
+      skipped=$((skipped + 1))
+      continue
+    fi
+    name=${entry#strace }
+    name=${name%% *}
+  fi
+  out=$work/out
+  rm -f "$out" "$work/w"
+  : >"$out"
+  export program keys work out
+  export -f calls_before
+  timeout 20 bash -c "$(declare -f inject); $command" 2>"$work/err" </dev/null
+  got=$?
+  problems=()
+  [[ $got -eq $status ]] || problems+=("exit status $got, not $status")
+  if [[ -n $line ]]; then
+    [[ $(cat "$work/err"; echo .) == "$line"$'\n.' ]] || problems+=("standard error is '$(cat "$work/err")', not '$line'")
+  fi
+  if [[ $bytes == all ]]; then
+    cmp -s "$screens" "$out" || problems+=("standard output is not the whole game")
+  elif [[ $bytes != - ]]; then
+    size=$(wc -c <"$out")
+    [[ $size -eq $bytes ]] || problems+=("standard output holds $size bytes, not the $bytes written before the fault")
+    cmp -s <(head -c "$bytes" "$screens") "$out" || problems+=("standard output is not the game's first $bytes bytes")
+  fi
+  if ((${#problems[@]})); then
+    printf 'FAIL: %s: %s\n' "$name" "${problems[*]}"
+    failures=$((failures + 1))
+  else
+    printf 'ok %s: status %s%s\n' "$name" "$status" "${line:+, \"$line\"}"
+  fi
+done
+
+# After a failed write, the game reads no more of its input.
+{ timeout 20 "$program" >/dev/full 2>/dev/null; cat >"$work/unread"; } <"$keys"
+if ! cmp -s "$keys" "$work/unread"; then
+  echo "FAIL: after a failed write the game read on ($(wc -c <"$work/unread") of $(wc -c <"$keys") bytes left)"
+  failures=$((failures + 1))
+fi
+
+((skipped == 0)) || echo "($skipped strace cases skipped: strace is not installed)"
+((failures == 0)) || exit 1
+echo "every failure said, with its status"
