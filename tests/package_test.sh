@@ -4,7 +4,8 @@
 #   package_test.sh CASE BUILD_DIR TESTS_DIR VERSION
 #   CASE: install (cmake --install into a DESTDIR), deb (cpack -G DEB, then
 #   dpkg-deb -x), lintian (the package has no lintian error or warning), man
-#   (the manual page is clean roff)
+#   (the manual page is clean roff), program (the program's file: its size,
+#   its libraries, nothing of the C++ runtime)
 set -u
 case_name=$1
 build=$2
@@ -75,6 +76,26 @@ case $case_name in
     [[ $status -eq 0 ]] || fail "lintian exited $status"
     ! grep -q "^[EW]: " "$work/lintian" || fail "lintian reports errors or warnings"
     echo "lintian: no error and no warning"
+    ;;
+  program)
+    # The program as a distribution ships it: stripped, at most 100,000
+    # bytes, linked to the C library alone and to nothing of the C++
+    # runtime, and no buffer of zeros stored in its file (.data holds only
+    # what has a value; the buffers are in .bss).
+    skip_without readelf nm strip
+    program=$build/verdane
+    strip -o "$work/verdane" "$program"
+    size=$(wc -c <"$work/verdane")
+    ((size <= 100000)) || fail "the stripped program is $size bytes, over 100,000"
+    needed=$(readelf -d "$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+    [[ $needed == "libc.so.6 " ]] || fail "the program needs: $needed"
+    data=$(readelf -S -W "$program" | sed -n 's/.* \.data  *PROGBITS  *[0-9a-f]*  *[0-9a-f]*  *\([0-9a-f]*\) .*/\1/p')
+    data=$((16#${data:-0}))
+    ((data <= 4096)) || fail ".data holds $data bytes"
+    runtime=$(nm "$program" | grep -E '_Unwind_|__cxa_|__gxx_personality|demangle|eh_alloc' |
+      grep -v '@GLIBC' | head -n 5)
+    [[ -z $runtime ]] || fail "the C++ runtime is linked in: $runtime"
+    echo "stripped: $size bytes; .data: $data bytes; needs: $needed"
     ;;
   man)
     skip_without groff
