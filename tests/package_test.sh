@@ -45,6 +45,17 @@ case $case_name in
     [[ -x $work/stage/opt/verdane/games/verdane ]] || fail "no program in games/"
     [[ -f $work/stage/opt/verdane/share/man/man6/verdane.6.gz ]] || fail "no manual page in man6/"
     plays "$work/stage/opt/verdane/games/verdane"
+    zcat "$work/stage/opt/verdane/share/man/man6/verdane.6.gz" | grep -qF /opt/verdane/share/doc/verdane/copyright ||
+      fail "the manual page does not name the copyright file where it is installed"
+    [[ ! -e $work/stage/opt/verdane/share/lintian ]] || fail "lintian overrides installed outside a package"
+    # The uninstall target takes it all away again, the folders the install
+    # created included, and leaves what was there before.
+    mkdir -p "$work/stage/opt/verdane/share/keep"
+    DESTDIR=$work/stage cmake --build "$build" --target uninstall >"$work/log" 2>&1 ||
+      fail "uninstall failed: $(cat "$work/log")"
+    left=$(cd "$work/stage" && find . | sort | tr '\n' ' ')
+    [[ $left == ". ./opt ./opt/verdane ./opt/verdane/share ./opt/verdane/share/keep " ]] ||
+      fail "after uninstalling, left: $left"
     ;;
   deb)
     build_deb
@@ -55,6 +66,9 @@ case $case_name in
     dpkg-deb -x "$deb" "$work/root"
     doc=$work/root/usr/share/doc/verdane
     [[ -f $work/root/usr/share/man/man6/verdane.6.gz ]] || fail "no compressed manual page"
+    zcat "$work/root/usr/share/man/man6/verdane.6.gz" | grep -qF /usr/share/doc/verdane/copyright ||
+      fail "the package's manual page does not name /usr/share/doc/verdane/copyright"
+    [[ -f $work/root/usr/share/lintian/overrides/verdane ]] || fail "no lintian overrides in the package"
     [[ -f $doc/copyright ]] || fail "no copyright file"
     grep -q "^License: Expat" "$doc/copyright" || fail "the copyright file does not give the license"
     grep -qF "Copyright (c) 2026 The Verdane team" "$doc/copyright" || fail "no copyright line"

@@ -52,6 +52,15 @@ debootstrap --variant=minbase --include=git,ca-certificates "$suite" "$root" "$m
 # trusts. Its name look-ups are the host's too.
 cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/certs/ca-certificates.crt"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# debootstrap lists only the release itself; an installed Debian also has
+# its updates and security updates (browsers come from there), as this
+# machine's own Debian sources say.
+if compgen -G '/etc/apt/sources.list.d/debian*.sources' >/dev/null; then
+  rm -f "$root/etc/apt/sources.list"
+  cp /etc/apt/sources.list.d/debian*.sources "$root/etc/apt/sources.list.d/"
+elif [[ -f /etc/apt/sources.list ]]; then
+  grep -E '^deb .*debian' /etc/apt/sources.list >"$root/etc/apt/sources.list"
+fi
 
 # What a browser needs of a running system.
 mount -t proc proc "$root/proc"
