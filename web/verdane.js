@@ -1,79 +1,190 @@
 // Verdane in the browser. The game is the same program as on a console,
 // compiled to WebAssembly: it writes its screens to standard output and reads
-// the player's keys from standard input. This page is that console: a
-// terminal widget of 80 by 25 that does what a terminal's line mode does
-// (echo, Backspace, the whole line handed over on Enter, Ctrl-D to end the
-// input), and the few system calls the program makes.
+// the player's keys from standard input. This page is that console, made of
+// the page's own text: a log that holds what the program wrote, with each
+// line echoed where a terminal echoes it, and a real text field that does
+// what a terminal's line mode does (the browser edits the line, Enter hands
+// it over, Ctrl-D on an empty line ends the input). It also answers the few
+// system calls the program makes.
 //
-// A read that finds no typed line pauses the program until one arrives:
-// binaryen's asyncify pass lets the program's call stack be saved and
-// restored, so the game waits as on a console while the page stays live.
+// A read that finds no line handed over pauses the program until one
+// arrives: binaryen's asyncify pass lets the program's call stack be saved
+// and restored, so the game waits as on a console while the page stays live.
+//
+// What tests and benchmarks read goes through one hook, window.verdane (a
+// few flags), and window.verdaneRecorder: a page that sets it to
+// { output: [], drawnAt: [], enterAt: [] } before this script runs gets every
+// chunk of output and the time of every Enter and every screen drawn pushed
+// there. Without it nothing is kept beyond the bounded scrollback.
 (function () {
   'use strict';
 
-  const COLUMNS = 80;
-  const ROWS = 25;
   // The program's own system-call error numbers.
   const BADF = 8;
   const NOSYS = 52;
   const SPIPE = 70;
-  // Output waiting to be drawn, in bytes, beyond which the program pauses
-  // until the terminal has caught up.
-  const DRAW_BACKLOG = 1 << 20;
   // How long the program may run before it lets the page breathe, in ms.
   const SLICE_MS = 8;
-  const END_OF_INPUT = 'end of input';
+  // The scrollback kept in the log, in characters and in lines: the last
+  // screens, never the whole game.
+  const KEEP = 32 * 1024;
+  const KEEP_LINES = 1000;
+  // What the last screen is looked for in, for the screen reader.
+  const SCREEN_TAIL = 8 * 1024;
+  // The end of input, as a state of the queue of lines: no text a player can
+  // type is equal to it.
+  const END = Object.freeze({ end: true });
+  // A line the game takes no key from: the white space it skips.
+  const BLANK = /^[ \t\n\v\f\r]*$/;
 
-  const notice = document.getElementById('notice');
-  const ended = document.getElementById('ended');
+  const logView = document.getElementById('console');
+  const spoken = document.getElementById('spoken');
+  const status = document.getElementById('status');
+  const form = document.getElementById('command');
+  const field = document.getElementById('line');
+  const again = document.getElementById('again');
+  const keys = [...document.querySelectorAll('#controls button[data-key]')];
 
   function tell(sentence) {
-    notice.textContent = sentence;
-    notice.hidden = false;
+    status.textContent = sentence;
   }
 
-  if (typeof WebAssembly !== 'object' || typeof window.Terminal !== 'function') {
+  if (typeof WebAssembly !== 'object') {
     tell('Verdane needs a browser that runs WebAssembly. This one does not, so the game ' +
          'cannot start here; any current version of Chromium, Firefox or Safari will do.');
+    field.disabled = true;
     return;
   }
 
-  const term = new window.Terminal({
-    cols: COLUMNS,
-    rows: ROWS,
-    convertEol: true, // the program writes "\n"; a terminal moves to the next line's start
-    screenReaderMode: true,
-    scrollback: 1000,
-    cursorBlink: false,
-    fontFamily: 'monospace',
-    fontSize: 16,
-  });
-  term.open(document.getElementById('screen'));
-
-  // What the page measures and what the tests read.
-  const page = {
-    output: [],          // every chunk the program wrote to standard output
+  const hook = {
     waiting: false,      // the program waits for a line
+    settled: false,      // it waits, and its screen is drawn
     ended: false,        // the program has finished
     runs: 0,             // how many times the program has been started
-    settled: false,      // it waits, and its screen is drawn
-    lastPrompt: null,    // the cursor and its row at the last wait after a screen
-    drawnAt: [],         // when each wait's screen was drawn, in ms since navigation
-    enterAt: [],         // when each line was handed over on Enter
     memoryBytes: 0,      // the program's memory at its last wait
+    typeBytes,           // bytes no keyboard can type, put into the line
+    logText: () => logText.data + pending,
   };
-  window.verdane = page;
+  window.verdane = hook;
+  // The recorder, if a test or a benchmark has set one (looked up each time,
+  // so that it can also be switched off).
+  const recorder = () => window.verdaneRecorder || null;
 
-  // --- The terminal's line mode -------------------------------------------
+  // --- The log ------------------------------------------------------------
 
-  let line = [];       // the line being typed: {bytes, echo} per character
-  let handed = [];     // handed over, not yet read: byte strings, or END_OF_INPUT
+  const logText = document.createTextNode('');
+  logView.append(logText);
+  let pending = '';     // echo and output not yet in the log
+  let sinceWait = '';   // the program's output since it last waited
+  let decoder = new TextDecoder();
+  const encoder = new TextEncoder();
+
+  function show(text) {
+    pending += text;
+    if (pending.length > 2 * KEEP) {
+      // More than the log keeps arrived at once: only its end can be seen.
+      const cut = pending.indexOf('\n', pending.length - KEEP);
+      pending = pending.slice(cut < 0 ? pending.length - KEEP : cut + 1);
+      logText.data = '';
+    }
+  }
+
+  // What is pending goes into the log, the oldest lines go, and the view
+  // follows the newest line.
+  function draw() {
+    if (pending.length > 0) {
+      logText.appendData(pending);
+      pending = '';
+      if (logText.length > 2 * KEEP) {
+        const cut = logText.data.indexOf('\n', logText.length - KEEP);
+        logText.deleteData(0, cut < 0 ? logText.length - KEEP : cut + 1);
+      }
+      if (logText.length > 2 * KEEP_LINES) {
+        const data = logText.data;
+        let cut = data.length;
+        for (let line = 0; line < KEEP_LINES && cut > 0; ++line) {
+          cut = data.lastIndexOf('\n', cut - 1);
+        }
+        if (cut > 0) {
+          logText.deleteData(0, cut + 1);
+        }
+      }
+    }
+    logView.scrollTop = logView.scrollHeight;
+    const root = document.scrollingElement;
+    if (root) {
+      root.scrollTop = root.scrollHeight;
+    }
+  }
+
+  // The screen the program now waits on, without its padding of blank
+  // lines, for the screen reader to say once. Output since the last wait
+  // may hold several screens (several letters on one line): the last one.
+  function lastScreen(text) {
+    const promptAt = Math.max(text.lastIndexOf('Command:'), text.lastIndexOf('Commmand:'));
+    let start = 0;
+    if (promptAt > 0) {
+      const before = text.slice(0, promptAt);
+      const previous = Math.max(before.lastIndexOf('Command:'), before.lastIndexOf('Commmand:'));
+      start = previous < 0 ? 0 : text.indexOf(':', previous) + 1;
+    }
+    return text.slice(start).replace(/\n{2,}/g, '\n').trim();
+  }
+
+  let spokenTimer = 0;
+  function speak(text) {
+    // Emptied first, so that the same screen twice is said twice.
+    spoken.textContent = '';
+    clearTimeout(spokenTimer);
+    spokenTimer = setTimeout(() => { spoken.textContent = text; }, 60);
+  }
+
+  // --- The line being typed -----------------------------------------------
+
+  // Lines handed over, not yet read: {bytes, echo} or END, from `first` on.
+  let handed = [];
+  let first = 0;
+  let partial = { bytes: '', echo: '' }; // bytes put into the line below the keyboard
+  let history = [];          // lines typed, for Up and Down
+  let recall = 0;
   let wakeProgram = null;
 
-  const encoder = new TextEncoder();
+  const binary = (text) => String.fromCharCode(...encoder.encode(text));
+  function bytesOf(text) {
+    if (/^[\x00-\x7f]*$/.test(text)) {
+      return text; // ASCII: every character is its own byte
+    }
+    // Byte strings of any length, a block at a time.
+    let out = '';
+    for (let i = 0; i < text.length; i += 8192) {
+      out += binary(text.slice(i, i + 8192));
+    }
+    return out;
+  }
+
+  // How a character is echoed: as itself (a tab too), or a control
+  // character as ^X, as a terminal shows it; what has no shape is shown as a
+  // replacement mark.
+  const CONTROL = /[\u0000-\u0008\u000a-\u001f\u007f-\u009f]/g;
+  function echoOf(text) {
+    CONTROL.lastIndex = 0;
+    if (!CONTROL.test(text)) {
+      return text;
+    }
+    return text.replace(CONTROL, (ch) => {
+      const code = ch.charCodeAt(0);
+      if (code < 0x20) {
+        return '^' + String.fromCharCode(code + 0x40);
+      }
+      return code === 0x7f ? '^?' : '\ufffd';
+    });
+  }
 
   function handOver(item) {
     handed.push(item);
+    if (recorder() && item !== END) {
+      recorder().enterAt.push(performance.now());
+    }
     if (wakeProgram) {
       const wake = wakeProgram;
       wakeProgram = null;
@@ -81,184 +192,159 @@
     }
   }
 
-  function lineBytes() {
-    const text = line.map((typed) => typed.bytes).join('');
-    line = [];
-    return text;
+  // The line so far and `text` typed after it, handed over; with Enter, a
+  // line break ends it.
+  function handLine(text, enter) {
+    const line = {
+      bytes: partial.bytes + bytesOf(text) + (enter ? '\n' : ''),
+      echo: partial.echo + echoOf(text) + (enter ? '\n' : ''),
+    };
+    partial = { bytes: '', echo: '' };
+    handOver(line);
   }
 
-  // One character as the player typed it.
-  function type(ch, echo) {
-    if (ch === '\r' || ch === '\n') {
-      echo.push('\r\n');
-      page.enterAt.push(performance.now());
-      handOver(lineBytes() + '\n');
-    } else if (ch === '\x7f' || ch === '\b') {
-      const last = line.pop();
-      if (last) {
-        echo.push('\b \b'.repeat(last.echo.length));
+  function typeBytes(bytes) {
+    partial.bytes += bytesOf(field.value);
+    partial.echo += echoOf(field.value);
+    field.value = '';
+    for (const byte of bytes) {
+      partial.bytes += String.fromCharCode(byte);
+      partial.echo += byte < 0x80 ? echoOf(String.fromCharCode(byte)) : '\ufffd';
+    }
+  }
+
+  function enterLine(text) {
+    if (hook.ended) {
+      return;
+    }
+    if (text.length > 0 && history[history.length - 1] !== text) {
+      history.push(text);
+      if (history.length > 100) {
+        history.shift();
       }
-    } else if (ch === '\x04') {
+    }
+    recall = history.length;
+    handLine(text, true);
+  }
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const text = field.value;
+    field.value = '';
+    enterLine(text);
+  });
+
+  field.addEventListener('keydown', (event) => {
+    if (hook.ended) {
+      return;
+    }
+    if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
       // Ctrl-D: the end of input on an empty line, else the line so far.
-      handOver(line.length === 0 ? END_OF_INPUT : lineBytes());
-    } else if (ch === '\x03') {
-      // Ctrl-C: the game has no use for an interrupt.
-    } else {
-      const code = ch.codePointAt(0);
-      const shown = code < 0x20 ? '^' + String.fromCharCode(code + 0x40) : ch;
-      const bytes = code < 0x80 ? ch : String.fromCharCode(...encoder.encode(ch));
-      line.push({ bytes: bytes, echo: shown });
-      echo.push(shown);
-    }
-  }
-
-  term.onData((data) => {
-    if (page.ended) {
-      return;
-    }
-    // Keys that send escape sequences (arrows, function keys) edit nothing.
-    if (data.length > 1 && data[0] === '\x1b' && !data.includes('\r')) {
-      return;
-    }
-    const echo = [];
-    for (const ch of data) {
-      if (ch !== '\x1b') {
-        type(ch, echo);
+      event.preventDefault();
+      const text = field.value;
+      field.value = '';
+      if (text.length === 0 && partial.bytes.length === 0) {
+        handOver(END);
+      } else {
+        handLine(text, false);
       }
-    }
-    if (echo.length > 0) {
-      draw(echo.join(''));
+    } else if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.altKey) {
+      // Earlier lines, as players of text games expect.
+      event.preventDefault();
+      recall = Math.max(0, Math.min(history.length, recall + (event.key === 'ArrowUp' ? -1 : 1)));
+      field.value = history[recall] ?? '';
+      field.setSelectionRange(field.value.length, field.value.length);
     }
   });
 
-  // Bytes no keyboard can type (NUL, bytes above 127, control characters),
-  // put into the line as if typed; the tests use it.
-  page.typeBytes = (bytes) => {
-    for (const byte of bytes) {
-      line.push({ bytes: String.fromCharCode(byte), echo: '' });
+  // A paste of several lines is several lines typed: each complete one is
+  // handed over, the last stays in the field. A paste of one line is the
+  // browser's own.
+  field.addEventListener('paste', (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (hook.ended || !/[\r\n]/.test(text)) {
+      return;
     }
-  };
-
-  // The on-screen keys: each types its letter and Enter.
-  for (const button of document.querySelectorAll('#keys button')) {
-    button.addEventListener('click', () => {
-      const echo = [];
-      type(button.dataset.key, echo);
-      type('\r', echo);
-      draw(echo.join(''));
-    });
-  }
-
-  // Tab leaves the terminal for the keys below it, as on any page; to the
-  // game a tab is only white space.
-  term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
-
-  // --- Drawing ------------------------------------------------------------
-
-  let backlog = 0;
-  let drained = null;
-  let pieces = [];        // echo and output not yet handed to the terminal
-  let piecesDone = [];    // what to call once those are on the screen
-
-  // Text or bytes onto the screen. What one key brings about, its echo and
-  // the program's answer, goes to the terminal in one write at the end of
-  // the key's task: the terminal takes a write that follows a key at once,
-  // and a later one only after a pause. The program pauses while too much of
-  // its output waits to be drawn.
-  function draw(data, done) {
-    if (pieces.length === 0 && piecesDone.length === 0) {
-      queueMicrotask(flush);
-    }
-    if (data.length > 0) {
-      pieces.push(typeof data === 'string' ? encoder.encode(data) : data);
-    }
-    if (done) {
-      piecesDone.push(done);
-    }
-  }
-
-  function flush() {
-    let size = 0;
-    for (const piece of pieces) {
-      size += piece.length;
-    }
-    const bytes = new Uint8Array(size);
-    let at = 0;
-    for (const piece of pieces) {
-      bytes.set(piece, at);
-      at += piece.length;
-    }
-    const done = piecesDone;
-    pieces = [];
-    piecesDone = [];
-    backlog += size;
-    term.write(bytes, () => {
-      backlog -= size;
-      for (const call of done) {
-        call();
+    event.preventDefault();
+    const start = field.selectionStart ?? field.value.length;
+    const end = field.selectionEnd ?? start;
+    const all = field.value.slice(0, start) + text;
+    const rest = field.value.slice(end);
+    // A run of blank lines goes over as one: the game skips them alike.
+    const blanks = /(?:[ \t\v\f]*(?:\r\n|\r|\n))+/y;
+    const breaks = /\r\n|\r|\n/g;
+    let from = 0;
+    for (;;) {
+      blanks.lastIndex = from;
+      const run = partial.bytes.length === 0 ? blanks.exec(all) : null;
+      if (run) {
+        const lines = run[0].replace(/\r\n?/g, '\n');
+        handOver({ bytes: lines, echo: lines.replace(/[\v\f]/g, echoOf) });
+        from = blanks.lastIndex;
+        continue;
       }
-      if (drained && backlog < DRAW_BACKLOG / 2) {
-        const resume = drained;
-        drained = null;
-        resume();
+      breaks.lastIndex = from;
+      const found = breaks.exec(all);
+      if (!found) {
+        break;
+      }
+      enterLine(all.slice(from, found.index));
+      from = found.index + found[0].length;
+    }
+    field.value = all.slice(from) + rest;
+  });
+
+  // The on-screen keys: each types its letter and Enter. They never take
+  // the focus from the text field, and on a touch screen they do not bring
+  // up the phone's keyboard.
+  const keyboardPresent = !window.matchMedia('(pointer: coarse)').matches;
+  let pointer = 'mouse';
+  for (const button of keys) {
+    button.addEventListener('pointerdown', (event) => {
+      pointer = event.pointerType;
+      if (document.activeElement === field || event.pointerType !== 'mouse') {
+        event.preventDefault();
       }
     });
-  }
-
-  // Resolves once everything written so far is on the screen, with the time
-  // and where the cursor stood then (before anything typed after).
-  function whenDrawn() {
-    return new Promise((resolve) => {
-      draw('', () => {
-        const at = cursor();
-        requestAnimationFrame(() => resolve({ time: performance.now(), at }));
-      });
+    button.addEventListener('click', (event) => {
+      if (button.disabled) {
+        return;
+      }
+      const text = field.value + button.dataset.key;
+      field.value = '';
+      enterLine(text);
+      // A key chosen with the keyboard or a mouse gives the typing back to
+      // the field; a tap leaves the phone's keyboard closed.
+      if (event.detail === 0 || pointer === 'mouse') {
+        field.focus();
+      }
+      pointer = 'mouse';
     });
   }
 
-  // The visible screen as text, and where the cursor stands on it.
-  function cursor() {
-    const buffer = term.buffer.active;
-    return {
-      row: buffer.cursorY,
-      column: buffer.cursorX,
-      text: buffer.getLine(buffer.viewportY + buffer.cursorY).translateToString(true),
-      atBottom: buffer.viewportY === buffer.baseY,
-    };
-  }
-  page.screenText = () => {
-    const buffer = term.buffer.active;
-    const rows = [];
-    for (let row = 0; row < term.rows; ++row) {
-      rows.push(buffer.getLine(buffer.viewportY + row).translateToString(true));
+  function setKeys(enabled) {
+    for (const button of keys) {
+      button.disabled = !enabled;
     }
-    return rows;
-  };
-  page.size = () => ({ columns: term.cols, rows: term.rows });
-
-  // The 80 by 25 screen, scaled down to fit a narrow window.
-  const frame = document.getElementById('screen-frame');
-  const screen = document.getElementById('screen');
-  function fit() {
-    screen.style.transform = '';
-    const width = screen.offsetWidth;
-    const height = screen.offsetHeight;
-    const room = document.documentElement.clientWidth - 16;
-    const scale = Math.min(1, room / width);
-    screen.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-    frame.style.width = Math.floor(width * scale) + 'px';
-    frame.style.height = Math.floor(height * scale) + 'px';
   }
-  window.addEventListener('resize', fit);
 
   // --- The program --------------------------------------------------------
 
-  // Fetched and compiled by the page's head, while the widget loaded.
+  // Fetched and compiled by start.js, while the page loaded.
   const moduleReady = window.verdaneProgram;
 
-  function ProgramExit(status) {
-    this.status = status;
+  function ProgramExit(code) {
+    this.code = code;
   }
+
+  // Lets the page's other tasks run (input, drawing), then goes on; a
+  // message, unlike a timer, is not held back for milliseconds.
+  const channel = new MessageChannel();
+  const breathe = () => new Promise((resolve) => {
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(0);
+  });
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
   async function run(module) {
     let instance = null;
@@ -266,7 +352,17 @@
     let resuming = false;  // rewinding: it is being restored
     let sliceStart = performance.now();
     let waitFor = null;    // what the program waits for once paused
-    let wroteSinceWait = false;
+    let reading = null;    // the line being read, once its echo is shown
+
+    // The first line handed over is used up.
+    function take() {
+      handed[first] = null;
+      first += 1;
+      if (first === handed.length || first > 4096) {
+        handed = handed.slice(first);
+        first = 0;
+      }
+    }
 
     const memory = () => new DataView(instance.exports.memory.buffer);
     const bytesAt = (at, size) => new Uint8Array(instance.exports.memory.buffer, at, size);
@@ -284,23 +380,24 @@
 
     const system = {
       fd_write(fd, iovs, count, writtenAt) {
+        if (fd !== 1 && fd !== 2) {
+          return BADF;
+        }
         const view = memory();
         let written = 0;
         for (let i = 0; i < count; ++i) {
           const at = view.getUint32(iovs + 8 * i, true);
           const size = view.getUint32(iovs + 8 * i + 4, true);
-          if (fd === 1 || fd === 2) {
-            const chunk = bytesAt(at, size).slice();
-            if (fd === 1) {
-              page.output.push(chunk);
-              wroteSinceWait = true;
+          const chunk = bytesAt(at, size);
+          const text = decoder.decode(chunk, { stream: true });
+          show(text);
+          if (fd === 1) {
+            sinceWait = (sinceWait + text).slice(-SCREEN_TAIL);
+            if (recorder()) {
+              recorder().output.push(chunk.slice());
             }
-            draw(chunk);
           }
           written += size;
-        }
-        if (fd !== 1 && fd !== 2) {
-          return BADF;
         }
         view.setUint32(writtenAt, written, true);
         return 0;
@@ -313,37 +410,69 @@
         if (fd !== 0) {
           return BADF;
         }
-        if (handed.length === 0) {
+        if (first === handed.length) {
           pause('line');
           return 0;
         }
-        if (backlog > DRAW_BACKLOG || performance.now() - sliceStart > SLICE_MS) {
-          pause(backlog > DRAW_BACKLOG ? 'drawing' : 'breath');
+        if (performance.now() - sliceStart > SLICE_MS) {
+          pause('breath');
           return 0;
         }
         const view = memory();
-        if (handed[0] === END_OF_INPUT) {
-          handed.shift();
+        const line = handed[first];
+        if (line === END) {
+          take();
           view.setUint32(readAt, 0, true);
           return 0;
         }
-        // A read takes at most one line, as from a terminal.
-        let text = handed[0];
-        let taken = 0;
-        for (let i = 0; i < count && taken < text.length; ++i) {
-          const at = view.getUint32(iovs + 8 * i, true);
-          const size = Math.min(view.getUint32(iovs + 8 * i + 4, true), text.length - taken);
-          const into = bytesAt(at, size);
-          for (let j = 0; j < size; ++j) {
-            into[j] = text.charCodeAt(taken + j);
-          }
-          taken += size;
+        // The line is echoed when the program reads it, as a terminal shows
+        // a line typed ahead after the prompt that takes it.
+        if (reading !== line) {
+          reading = line;
+          show(line.echo);
         }
-        text = text.slice(taken);
-        if (text.length === 0) {
-          handed.shift();
-        } else {
-          handed[0] = text;
+        // A read takes at most one line, as from a terminal; but lines of
+        // white space alone, which the game only skips, go on together with
+        // the lines after them, as the game would read them at one prompt.
+        const room = [];
+        for (let i = 0; i < count; ++i) {
+          room.push([view.getUint32(iovs + 8 * i, true), view.getUint32(iovs + 8 * i + 4, true)]);
+        }
+        let slot = 0;
+        let used = 0;
+        let taken = 0;
+        let current = line;
+        for (;;) {
+          let from = 0;
+          while (slot < room.length && from < current.bytes.length) {
+            const [at, size] = room[slot];
+            const part = Math.min(size - used, current.bytes.length - from);
+            const into = bytesAt(at + used, part);
+            for (let j = 0; j < part; ++j) {
+              into[j] = current.bytes.charCodeAt(from + j);
+            }
+            from += part;
+            used += part;
+            if (used === size) {
+              slot += 1;
+              used = 0;
+            }
+          }
+          taken += from;
+          if (from < current.bytes.length) {
+            current.bytes = current.bytes.slice(from);
+            break;
+          }
+          take();
+          reading = null;
+          const next = handed[first];
+          if (!BLANK.test(current.bytes) || slot === room.length || first === handed.length ||
+              next === END) {
+            break;
+          }
+          current = next;
+          reading = next;
+          show(next.echo);
         }
         view.setUint32(readAt, taken, true);
         return 0;
@@ -368,39 +497,44 @@
         bytesAt(bufferAt, 8).set(encoder.encode('verdane\0'));
         return 0;
       },
-      proc_exit(status) {
-        throw new ProgramExit(status);
+      proc_exit(code) {
+        throw new ProgramExit(code);
       },
     };
 
     instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system });
-    page.runs += 1;
+    hook.runs += 1;
     try {
       instance.exports._start();
       while (paused) {
         instance.exports.asyncify_stop_unwind();
         paused = false;
+        draw();
         if (waitFor === 'line') {
-          page.memoryBytes = instance.exports.memory.buffer.byteLength;
-          page.waiting = true;
-          const wrote = wroteSinceWait;
-          wroteSinceWait = false;
-          whenDrawn().then((drawn) => {
-            if (page.waiting) {
-              page.drawnAt.push(drawn.time);
-              if (wrote) {
-                page.lastPrompt = drawn.at;
+          hook.memoryBytes = instance.exports.memory.buffer.byteLength;
+          hook.waiting = true;
+          if (sinceWait.length > 0) {
+            speak(lastScreen(sinceWait));
+            sinceWait = '';
+          }
+          if (status.textContent !== '') {
+            tell('');
+          }
+          setKeys(true);
+          const woken = new Promise((resolve) => { wakeProgram = resolve; });
+          nextFrame().then(() => {
+            if (hook.waiting) {
+              if (recorder()) {
+                recorder().drawnAt.push(performance.now());
               }
-              page.settled = true;
+              hook.settled = true;
             }
           });
-          await new Promise((resolve) => { wakeProgram = resolve; });
-          page.waiting = false;
-          page.settled = false;
-        } else if (waitFor === 'drawing') {
-          await new Promise((resolve) => { drained = resolve; });
+          await woken;
+          hook.waiting = false;
+          hook.settled = false;
         } else {
-          await new Promise((resolve) => setTimeout(resolve, 0));
+          await breathe();
         }
         sliceStart = performance.now();
         instance.exports.asyncify_start_rewind(instance.exports.verdane_paused_stack());
@@ -412,39 +546,59 @@
         throw error;
       }
     }
-    page.memoryBytes = instance.exports.memory.buffer.byteLength;
-    await whenDrawn();
-    page.ended = true;
-    ended.hidden = false;
-    document.getElementById('again').focus();
+    show(decoder.decode());
+    draw();
+    hook.memoryBytes = instance.exports.memory.buffer.byteLength;
+    await nextFrame();
+    hook.ended = true;
+    setKeys(false);
+    field.disabled = true;
+    tell('The game has ended.');
+    again.hidden = false;
+    again.focus();
   }
 
   async function start() {
     const module = await moduleReady;
-    line = [];
-    handed = [];
-    page.output = [];
-    page.waiting = false;
-    page.settled = false;
-    page.lastPrompt = null;
-    page.ended = false;
-    ended.hidden = true;
-    if (page.runs > 0) {
-      term.reset();
+    if (keyboardPresent) {
+      field.focus();
     }
-    term.focus();
     await run(module);
   }
 
-  document.getElementById('again').addEventListener('click', () => {
+  // A new game: nothing of the last one carries over, neither its screens
+  // nor lines typed and not read, nor the lines to recall.
+  again.addEventListener('click', () => {
+    handed = [];
+    first = 0;
+    partial = { bytes: '', echo: '' };
+    history = [];
+    recall = 0;
+    pending = '';
+    sinceWait = '';
+    decoder = new TextDecoder();
+    logText.data = '';
+    spoken.textContent = '';
+    hook.waiting = false;
+    hook.settled = false;
+    hook.ended = false;
+    again.hidden = true;
+    field.disabled = false;
+    field.value = '';
+    tell('Loading the game…');
     start().catch(fail);
   });
 
   function fail(error) {
-    tell('The game could not run in this browser: ' + error.message);
+    tell('The game could not run in this browser: ' + (error && error.message ? error.message : error));
+    setKeys(false);
     throw error;
   }
 
-  fit();
+  if (!moduleReady) {
+    tell('The game could not be loaded: the page\'s first script did not run.');
+    setKeys(false);
+    return;
+  }
   start().catch(fail);
 })();

@@ -1,6 +1,7 @@
 // What the browser tests and the browser benchmark share: a static server on
 // 127.0.0.1, the browser found on PATH, a page opened and waited for, the
-// program's output, and keys typed as a player types them.
+// program's output (through the page's recorder), and keys typed into the
+// page's text field as a player types them.
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -12,14 +13,20 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves the files below `dir` as any plain static server would, and
-// `extra` (a map of path to [type, text]) beside them.
-export function serveSite(dir, extra = {}) {
+// `extra` (a map of path to [type, text]) beside them. `hold` maps a path to
+// a promise the answer waits for (a slow line, for one file).
+export function serveSite(dir, extra = {}, hold = {}) {
   const root = path.resolve(dir);
-  const server = http.createServer((request, response) => {
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (hold[name]) {
+      await hold[name];
+    }
     if (extra[name]) {
       response.writeHead(200, { 'Content-Type': extra[name][0] });
       response.end(extra[name][1]);
@@ -85,10 +92,11 @@ export async function launchBrowser(name) {
 }
 
 // The page, loaded and waiting at the title screen. Page errors, console
-// errors and requests to another origin are collected in `errors`.
-// `options.beforeScripts` runs before the page's own scripts (and then the
-// page is not waited for).
-export async function openPage(browser, origin, viewport = { width: 1000, height: 700 },
+// errors and requests to another origin are collected in `errors`. The
+// page's recorder is switched on before its scripts run, unless
+// `options.record` is false. `options.beforeScripts` runs before the page's
+// own scripts; `options.wait` false does not wait for the title screen.
+export async function openPage(browser, origin, viewport = { width: 1000, height: 760 },
                                options = {}) {
   const page = await browser.newPage();
   const errors = [];
@@ -99,6 +107,11 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
       errors.push(`a request to another origin: ${url}`);
     }
   });
+  if (options.record !== false) {
+    await page.evaluateOnNewDocument(() => {
+      window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
+    });
+  }
   if (options.beforeScripts) {
     await page.evaluateOnNewDocument(options.beforeScripts);
   }
@@ -109,8 +122,8 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
     }
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/index.html`);
-  if (!options.beforeScripts) {
+  await page.goto(`${origin}/${options.path ?? 'index.html'}`);
+  if (options.wait !== false && !options.beforeScripts) {
     await page.waitForFunction(() => window.verdane && window.verdane.settled);
   }
   return { page, errors };
@@ -120,7 +133,7 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
 export async function outputOf(page) {
   const base64 = await page.evaluate(() => {
     let text = '';
-    for (const chunk of verdane.output) {
+    for (const chunk of verdaneRecorder.output) {
       for (let i = 0; i < chunk.length; i += 8192) {
         text += String.fromCharCode(...chunk.subarray(i, i + 8192));
       }
@@ -130,13 +143,21 @@ export async function outputOf(page) {
   return Buffer.from(base64, 'base64');
 }
 
-// Types `keys` (bytes) as a player would: printable characters on the
-// keyboard, Enter for each line break. A keyboard cannot type the other
-// bytes (NUL, bytes above 127, control characters), so they are handed to
-// the page's line below the keyboard, in their place among the typed keys.
-// A last line without a line break is handed over with Ctrl-D, as on a
-// terminal. Returns once the game waits again or has ended.
+export async function pressWith(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+// Types `keys` (bytes) into the page's text field as a player would:
+// printable characters on the keyboard, Enter for each line break. A
+// keyboard cannot type the other bytes (NUL, bytes above 127, control
+// characters), so they are handed to the page's line below the keyboard, in
+// their place among the typed keys. A last line without a line break is
+// handed over with Ctrl-D, as on a terminal. Returns once the game waits
+// again or has ended.
 export async function typeKeys(page, keys) {
+  await page.focus('#line');
   let run = '';
   const typeRun = async () => {
     if (run) {
@@ -158,9 +179,56 @@ export async function typeKeys(page, keys) {
   }
   await typeRun();
   if (keys.length > 0 && keys[keys.length - 1] !== 0x0a) {
-    await page.keyboard.down('Control');
-    await page.keyboard.press('d');
-    await page.keyboard.up('Control');
+    await pressWith(page, 'Control', 'd');
   }
   await page.waitForFunction(() => verdane.settled || verdane.ended);
+}
+
+// What a terminal shows after `keys` were typed ahead into the program that
+// prints `screens`: the output, with each line the program reads echoed when
+// it reads it (at the prompt that waits for it), control bytes but the tab
+// echoed as ^X and bytes beyond ASCII, which no key types alone, as a replacement mark.
+// The program takes one key per prompt, skipping white space; it reads a new
+// line when the one before is used up.
+export function terminalText(screens, keys) {
+  const white = new Set([0x20, 0x09, 0x0a, 0x0b, 0x0c, 0x0d]);
+  const echoOf = (byte) => (byte < 0x20 && byte !== 0x09 ? '^' + String.fromCharCode(byte + 0x40)
+    : byte === 0x7f ? '^?' : byte >= 0x80 ? '\ufffd' : String.fromCharCode(byte));
+  const lines = [];
+  let current = [];
+  for (const byte of keys) {
+    current.push(byte);
+    if (byte === 0x0a) {
+      lines.push(current);
+      current = [];
+    }
+  }
+  if (current.length > 0) {
+    lines.push(current);
+  }
+  const text = screens.toString('latin1');
+  let shown = '';
+  let at = 0;
+  let buffer = [];
+  let next = 0;
+  for (const match of text.matchAll(/Comm{1,2}and:/g)) {
+    const end = match.index + match[0].length;
+    shown += text.slice(at, end);
+    at = end;
+    // The prompt's key: from what is left of the line read last, else from
+    // the lines read now, each echoed as it is read.
+    for (;;) {
+      while (buffer.length > 0 && white.has(buffer[0])) {
+        buffer.shift();
+      }
+      if (buffer.length > 0 || next >= lines.length) {
+        break;
+      }
+      buffer = [...lines[next]];
+      shown += lines[next].map((byte) => (byte === 0x0a ? '\n' : echoOf(byte))).join('');
+      next += 1;
+    }
+    buffer.shift();
+  }
+  return shown + text.slice(at);
 }

@@ -4,17 +4,25 @@
 //   node browser_test.mjs BROWSER PART SITE_DIR TRANSCRIPTS_DIR SCREENSHOTS_DIR
 //   BROWSER: chromium or firefox
 //   PART: transcripts (every transcript, typed as a player types it, against
-//         its expected screens) or page (screen reader, touch keys, keyboard
-//         alone, bad input, the end of a game and a new one)
+//         its expected screens and the terminal it would show) or page (the
+//         layout on a desktop and a phone, accessibility, the text field,
+//         the keys, the screen reader's live region, loading and ending,
+//         floods, hostile text, the page's policy)
 //
 // The page is served from SITE_DIR by a server on 127.0.0.1 that this test
 // starts and stops. A page error or a console error fails the test.
 import fs from 'node:fs';
 import path from 'node:path';
-import { launchBrowser, serveSite, openPage, outputOf, typeKeys } from './browser_support.mjs';
+import { createRequire } from 'node:module';
+import {
+  launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText,
+} from './browser_support.mjs';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
-const prompts = ['Command:', 'Commmand:'];
+const chromium = browserName === 'chromium';
+// The console's rows: every screen puts its prompt on the last of them.
+const ROWS = 25;
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
 function check(condition, what) {
@@ -24,12 +32,59 @@ function check(condition, what) {
   }
   return condition;
 }
+const noErrors = (errors, where) => check(errors.length === 0, `${where}: page errors: ${errors.join(' | ')}`);
 
-const startsWithPrompt = (text) => prompts.some((prompt) => text.startsWith(prompt));
+const lastLines = (text, count) => text.split('\n').slice(-count);
+const logText = (page) => page.evaluate(() => verdane.logText());
+const settled = (page) => page.waitForFunction(() => verdane.settled || verdane.ended, { timeout: 60000 });
+const spokenText = (page) => page.waitForFunction(
+  () => document.getElementById('spoken').textContent, { timeout: 5000 })
+  .then((handle) => handle.jsonValue(), () => '');
+async function enter(page, text) {
+  await page.focus('#line');
+  if (text) {
+    await page.keyboard.type(text);
+  }
+  await page.keyboard.press('Enter');
+  await settled(page);
+}
+// The screen the game now waits on: the log after the last echoed line.
+const lastScreen = async (page) => {
+  const text = await logText(page);
+  return text.slice(text.lastIndexOf(':', text.lastIndexOf('\n', text.length - 2) - 1) + 1);
+};
+// Text that arrives without key events: dictation, emoji pickers, many
+// phone keyboards; and a paste from the browser's menu.
+async function insertText(page, text) {
+  if (chromium) {
+    const session = await page.createCDPSession();
+    await session.send('Input.insertText', { text });
+    await session.detach();
+  } else {
+    await page.evaluate((t) => {
+      const field = document.getElementById('line');
+      field.setRangeText(t, field.selectionStart, field.selectionEnd, 'end');
+      field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: t }));
+    }, text);
+  }
+}
+// The paste event a browser fires from its menu; a page cannot fill the
+// clipboard itself in every browser, so the event carries the text.
+async function menuPaste(page, text) {
+  return page.evaluate((t) => {
+    const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
+    Object.defineProperty(paste, 'clipboardData', { value: { getData: () => t } });
+    const field = document.getElementById('line');
+    if (field.dispatchEvent(paste)) {
+      field.setRangeText(t, field.selectionStart, field.selectionEnd, 'end');
+    }
+  }, text);
+}
 
 // Every transcript: its keys typed, Enter at the ends of lines, then Ctrl-D
 // to end the input as a terminal does; everything the program wrote must be
-// the expected screens, byte for byte.
+// the expected screens, byte for byte, and the log's last lines what a
+// terminal would show.
 async function transcripts(browser, origin) {
   const names = fs.readdirSync(transcriptsDir).filter((f) => f.endsWith('.keys')).sort();
   check(names.length > 0, 'no transcripts found');
@@ -39,16 +94,8 @@ async function transcripts(browser, origin) {
     const expected = fs.readFileSync(path.join(transcriptsDir, `${name}.screens`));
     const { page, errors } = await openPage(browser, origin);
     await typeKeys(page, keys);
-    // The last screen before the game waited for a key put its prompt on the
-    // bottom row of the 25. (Lines typed after it, blank or not, scroll it up
-    // as on any terminal.)
-    const at = await page.evaluate(() => verdane.lastPrompt);
-    check(at && at.row === 24 && at.atBottom && startsWithPrompt(at.text),
-          `${name}: the prompt is not on the bottom row after the last key: ${JSON.stringify(at)}`);
     if (!(await page.evaluate(() => verdane.ended))) {
-      await page.keyboard.down('Control');
-      await page.keyboard.press('d');
-      await page.keyboard.up('Control');
+      await pressWith(page, 'Control', 'd');
       await page.waitForFunction(() => verdane.ended);
     }
     const output = await outputOf(page);
@@ -60,168 +107,442 @@ async function transcripts(browser, origin) {
           expected.subarray(Math.max(0, at - 40), at + 40).toString('latin1'))}, got ${
           JSON.stringify(output.subarray(Math.max(0, at - 40), at + 40).toString('latin1'))}`);
     }
-    check(errors.length === 0, `${name}: page errors: ${errors.join(' | ')}`);
+    const terminal = lastLines(terminalText(expected, keys), ROWS);
+    const shown = lastLines(await logText(page), ROWS);
+    check(JSON.stringify(shown) === JSON.stringify(terminal),
+          `${name}: the log's last ${ROWS} lines are not what a terminal shows:\n` +
+          `  expected ${JSON.stringify(terminal)}\n  shown    ${JSON.stringify(shown)}`);
+    noErrors(errors, name);
     console.log(`${same ? 'ok' : 'FAILED'} ${name} (${output.length} bytes)`);
     await page.close();
   }
 }
 
-const settled = (page) => page.waitForFunction(() => verdane.settled || verdane.ended);
-const shows = async (page, text) =>
-  (await page.evaluate(() => verdane.screenText().join('\n'))).includes(text);
-async function press(page, key, modifier) {
-  if (modifier) await page.keyboard.down(modifier);
-  await page.keyboard.press(key);
-  if (modifier) await page.keyboard.up(modifier);
+// axe-core's WCAG 2.2 A and AA rules on the page as it stands.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await axe.run(document, {
+      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+    });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+// Boxes of what must be in view: the first line of the screen the game
+// waits on, its prompt, and every key.
+async function inView(page) {
+  return page.evaluate(() => {
+    const log = document.getElementById('console');
+    const text = log.firstChild;
+    const data = text.data;
+    const promptAt = Math.max(data.lastIndexOf('Command:'), data.lastIndexOf('Commmand:'));
+    const before = data.slice(0, promptAt);
+    const previous = Math.max(before.lastIndexOf('Command:'), before.lastIndexOf('Commmand:'));
+    let firstAt = previous < 0 ? 0 : data.indexOf('\n', previous) + 1;
+    while (data[firstAt] === '\n') {
+      firstAt += 1;
+    }
+    const box = (from, to) => {
+      const range = document.createRange();
+      range.setStart(text, from);
+      range.setEnd(text, to);
+      return range.getBoundingClientRect().toJSON();
+    };
+    const height = window.innerHeight;
+    const width = document.documentElement.clientWidth;
+    const boxes = {
+      first: box(firstAt, data.indexOf('\n', firstAt)),
+      prompt: box(promptAt, promptAt + 8),
+      field: document.getElementById('line').getBoundingClientRect().toJSON(),
+    };
+    for (const button of document.querySelectorAll('#controls button[data-key]')) {
+      boxes[button.textContent] = button.getBoundingClientRect().toJSON();
+    }
+    const outside = Object.entries(boxes).filter(([, b]) =>
+      b.top < -1 || b.bottom > height + 1 || b.left < -1 || b.right > width + 1).map(([k, b]) =>
+      `${k} ${Math.round(b.top)}..${Math.round(b.bottom)}`);
+    const keys = [...document.querySelectorAll('#controls button[data-key]')].map((b) => b.getBoundingClientRect());
+    return {
+      outside,
+      fontSize: parseFloat(getComputedStyle(log).fontSize),
+      sideways: document.documentElement.scrollWidth > width + 1,
+      smallKeys: keys.filter((b) => b.width < 44 || b.height < 44).length,
+      stand: data.slice(firstAt, data.indexOf('\n', firstAt)),
+    };
+  });
+}
+
+async function layout(browser, origin) {
+  // A wide window: the 80 by 25 console, the prompt on its bottom line.
+  let { page, errors } = await openPage(browser, origin, { width: 1000, height: 760 });
+  await enter(page, 'n');
+  await enter(page, 'c');
+  const desk = await page.evaluate((rows) => {
+    const log = document.getElementById('console');
+    const style = getComputedStyle(log);
+    const line = parseFloat(style.lineHeight);
+    const text = log.firstChild;
+    const range = document.createRange();
+    const end = text.data.length;
+    range.setStart(text, end - 8);
+    range.setEnd(text, end);
+    const prompt = range.getBoundingClientRect();
+    const inner = log.getBoundingClientRect();
+    const probe = document.createElement('span');
+    probe.textContent = 'x'.repeat(80);
+    log.append(probe);
+    const columns = probe.getBoundingClientRect().width / (probe.getBoundingClientRect().width / 80);
+    const fits = probe.getBoundingClientRect().width <= log.clientWidth;
+    probe.remove();
+    return {
+      rows: Math.round((log.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)) / line),
+      promptRow: Math.round((prompt.bottom - inner.top - parseFloat(style.paddingTop)) / line),
+      eighty: fits && columns === 80,
+      expected: rows,
+    };
+  }, ROWS);
+  check(desk.rows === ROWS && desk.promptRow === ROWS && desk.eighty,
+        `a wide window does not show ${ROWS} lines of 80 columns with the prompt on the last: ${JSON.stringify(desk)}`);
+  check((await axeViolations(page)).length === 0, `axe on a desktop square: ${await axeViolations(page)}`);
+  if (chromium && screenshotsDir) {
+    fs.mkdirSync(screenshotsDir, { recursive: true });
+    await page.screenshot({ path: path.join(screenshotsDir, 'desktop.png') });
+  }
+  noErrors(errors, 'desktop');
+  await page.close();
+
+  // A phone held upright, then sideways; and a window zoomed to 200 %
+  // (half the CSS pixels).
+  for (const [width, height, what] of [[375, 667, 'upright'], [667, 375, 'sideways'], [500, 380, 'zoomed']]) {
+    ({ page, errors } = await openPage(browser, origin,
+      { width, height, isMobile: what !== 'zoomed', hasTouch: what !== 'zoomed' }));
+    check((await axeViolations(page)).length === 0, `axe at the title, ${what}: ${await axeViolations(page)}`);
+    await page.evaluate(() => document.activeElement.blur());
+    await page.tap('#keys button[data-key="n"]');
+    await settled(page);
+    await page.tap('#command button[data-key="c"]');
+    await settled(page);
+    const seen = await inView(page);
+    check(seen.stand === 'You are standing on a dirt road.', `${what}: not at the start square: ${seen.stand}`);
+    const needed = what === 'upright' ? seen.outside : seen.outside.filter((b) => !b.startsWith('first'));
+    check(needed.length === 0, `${width}x${height}: out of view: ${needed.join(', ')}`);
+    check(!seen.sideways, `${width}x${height}: the page scrolls sideways`);
+    check(seen.smallKeys === 0, `${width}x${height}: ${seen.smallKeys} keys under 44 px`);
+    check(seen.fontSize >= 14, `${width}x${height}: the console's text is ${seen.fontSize} px`);
+    check(what === 'zoomed' || await page.evaluate(() => document.activeElement !== document.getElementById('line')),
+          `${what}: a tap on a key gave the field the focus, bringing up the phone's keyboard`);
+    check((await axeViolations(page)).length === 0, `axe at a square, ${what}: ${await axeViolations(page)}`);
+    if (chromium && screenshotsDir && what === 'upright') {
+      await page.screenshot({ path: path.join(screenshotsDir, 'phone.png') });
+    }
+    noErrors(errors, what);
+    await page.close();
+  }
+}
+
+async function typing(browser, origin) {
+  let { page, errors } = await openPage(browser, origin);
+  check(await page.title() === 'Verdane', 'the page title is not "Verdane"');
+  const start = await page.evaluate(() => ({
+    focus: document.activeElement.id,
+    label: document.getElementById('line').labels[0].textContent,
+    heading: document.querySelector('h1').textContent,
+    status: document.getElementById('status').textContent,
+    log: document.getElementById('console').getAttribute('role'),
+    keys: [...document.querySelectorAll('#controls button[data-key]')].map((b) => b.disabled),
+  }));
+  check(start.focus === 'line' && start.label === 'Command: type a letter and press Enter',
+        `at load the field has no focus or its label is wrong: ${JSON.stringify(start)}`);
+  check(start.heading === 'Verdane' && start.status === '' && start.log === 'log' && !start.keys.includes(true),
+        `the loaded page: ${JSON.stringify(start)}`);
+  check((await axeViolations(page)).length === 0, `axe at the title: ${await axeViolations(page)}`);
+  if (chromium) {
+    const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
+    check(tree.includes('Verdane Demo v1.0.0') && tree.includes('Command: type a letter and press Enter') &&
+          tree.includes('"role":"log"'), 'the accessibility tree lacks the log, its text or the labelled field');
+  }
+  check((await spokenText(page)).startsWith('Verdane Demo v1.0.0\n'), 'the title screen is not spoken');
+
+  // Echo: letters and spaces as typed, after the prompt that reads them;
+  // a control character as ^X; Backspace on an empty line does nothing.
+  await page.focus('#line');
+  await page.keyboard.press('Backspace');
+  await page.keyboard.type('  x ');
+  await page.evaluate(() => verdane.typeBytes([1]));
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await logText(page)).includes('\nCommand:  x ^A\n\nVerdane Demo'),
+        'the echo of "  x ", Ctrl-A and Enter is not after the prompt');
+
+  // Backspace over a line longer than the field; the game takes a line only
+  // on Enter; Up recalls earlier lines.
+  await page.keyboard.type('y'.repeat(120));
+  for (let i = 0; i < 120; ++i) {
+    await page.keyboard.press('Backspace');
+  }
+  await page.keyboard.type('h');
+  const before = (await outputOf(page)).length;
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  check((await outputOf(page)).length === before, 'a key reached the game before Enter');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await lastScreen(page)).includes('HELP PAGE') && !(await logText(page)).includes('yyy'),
+        'Backspace did not take back the long line: no help page');
+  check((await spokenText(page)).startsWith('HELP PAGE\nMoving Around'), 'the help page is not spoken after Enter');
+  await enter(page, 'x');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('ArrowUp');
+  check(await page.$eval('#line', (f) => f.value) === 'h', 'Up Up does not recall the h before the x');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await lastScreen(page)).includes('HELP PAGE'), 'the recalled h did not show the help page');
+  await enter(page, 'x');
+
+  // é: two bytes in UTF-8, two keys to the game, two title screens.
+  const titles = async () => (await outputOf(page)).toString('latin1').split('Verdane Demo').length - 1;
+  const titlesBefore = await titles();
+  await enter(page, 'é');
+  check(await titles() === titlesBefore + 2, 'é did not reach the game as its two UTF-8 bytes');
+
+  // Ctrl+V (Chromium's own clipboard), text without key events, and a paste
+  // from the menu.
+  if (chromium) {
+    await browser.defaultBrowserContext().overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
+    await page.evaluate(() => navigator.clipboard.writeText('h'));
+    await pressWith(page, 'Control', 'v');
+    check(await page.$eval('#line', (f) => f.value) === 'h', 'Ctrl+V did not paste into the field');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    check((await lastScreen(page)).includes('HELP PAGE'), 'the line pasted with Ctrl+V did not reach the game');
+    await enter(page, 'x');
+  }
+  await insertText(page, 'n');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await lastScreen(page)).includes('Good Luck'), 'text inserted without key events did not reach the game');
+  check((await spokenText(page)).endsWith('Press Any Letter Or Number Key To Continue\nCommmand:'),
+        'the story is not spoken after inserted text');
+  await menuPaste(page, 'c\n');
+  await settled(page);
+  check((await lastScreen(page)).includes('You are standing on a dirt road.'), 'a pasted line did not reach the game');
+  check((await spokenText(page)).startsWith('You are standing on a dirt road.\nTo the North'),
+        'the square is not spoken after a paste');
+
+  // A key clicked, then typing: the field keeps the focus, and the typed
+  // line is the one that goes. West onto the bridge, then East back again.
+  await page.click('#keys button[data-key="w"]');
+  await settled(page);
+  check((await spokenText(page)).startsWith('You are standing on a dirt road.\nTo the North is grassland'),
+        'the square reached with a click is not spoken');
+  check(await page.evaluate(() => document.activeElement.id) === 'line', 'a click on a key took the focus');
+  await page.keyboard.type('e');
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await lastScreen(page)).includes('To the East is your town'), 'the e typed after a click went nowhere');
+
+  // Ctrl-D with a partly typed line hands that part over; on an empty line
+  // it ends the input, and with it the game. The keys and the field then
+  // type nothing.
+  await page.keyboard.type('i');
+  await pressWith(page, 'Control', 'd');
+  await settled(page);
+  check((await lastScreen(page)).includes('SUBSCREEN'), 'Ctrl-D did not hand over the typed i');
+  await enter(page, 'x');
+  // Lines typed ahead that the game will not read: they must not reach the
+  // next game.
+  await menuPaste(page, 'q\nq\nq\nh\n');
+  await page.waitForFunction(() => verdane.ended);
+  const end = await page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    again: !document.getElementById('again').hidden && document.activeElement.id === 'again',
+    keys: [...document.querySelectorAll('#controls button[data-key]')].every((b) => b.disabled),
+  }));
+  check(end.status === 'The game has ended.' && end.again && end.keys, `the end of the game: ${JSON.stringify(end)}`);
+  const atEnd = (await outputOf(page)).length;
+  await page.$eval('#keys button[data-key="n"]', (b) => b.click());
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  check((await outputOf(page)).length === atEnd, 'a key typed into the ended game');
+  check((await axeViolations(page)).length === 0, `axe at the end: ${await axeViolations(page)}`);
+
+  // Play again: the program afresh, nothing carried over.
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  const fresh = await page.evaluate(() => ({
+    log: verdane.logText(), focus: document.activeElement.id, field: document.getElementById('line').value,
+  }));
+  check(fresh.log.startsWith('Verdane Demo v1.0.0\n') && fresh.log.split('Command:').length === 2 &&
+        fresh.focus === 'line' && fresh.field === '',
+        `Play again did not start afresh: ${JSON.stringify({ ...fresh, log: fresh.log.slice(-80) })}`);
+  await page.keyboard.press('ArrowUp');
+  check(await page.$eval('#line', (f) => f.value) === '', 'a line of the last game is recalled in the new one');
+  noErrors(errors, 'typing');
+  await page.close();
+}
+
+async function loading(browser, siteDir) {
+  // The game file held back: the page says it is loading, the keys are
+  // disabled, a typed line waits its turn.
+  let release;
+  const held = new Promise((resolve) => { release = resolve; });
+  const slow = await serveSite(siteDir, {}, { '/verdane.wasm': held });
+  const origin = `http://127.0.0.1:${slow.address().port}`;
+  const { page, errors } = await openPage(browser, origin, undefined, { wait: false });
+  await page.waitForSelector('#line');
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const early = await page.evaluate(() => ({
+    status: document.getElementById('status').textContent,
+    keys: [...document.querySelectorAll('#controls button[data-key]')].every((b) => b.disabled),
+  }));
+  check(early.status === 'Loading the game…' && early.keys, `while loading: ${JSON.stringify(early)}`);
+  await page.focus('#line');
+  await page.keyboard.type('n');
+  await page.keyboard.press('Enter');
+  await page.$eval('#keys button[data-key="h"]', (b) => b.click());
+  release();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  const shown = await logText(page);
+  check(shown.includes('Good Luck') && !shown.includes('HELP PAGE'),
+        'the line typed while loading was lost, or a disabled key typed');
+  check(await page.evaluate(() => document.getElementById('status').textContent) === '', 'still says loading');
+  noErrors(errors, 'loading');
+  await page.close();
+  slow.close();
+}
+
+async function floods(browser, origin) {
+  const { page, errors } = await openPage(browser, origin);
+  await page.evaluate(() => {
+    // The longest stretch the page could not answer, by a heartbeat, and
+    // by the browser's own record of long tasks where it keeps one.
+    window.stalls = { beat: 0, task: 0 };
+    let last = performance.now();
+    const beat = () => {
+      const now = performance.now();
+      window.stalls.beat = Math.max(window.stalls.beat, now - last);
+      last = now;
+      window.heartbeat = setTimeout(beat, 5);
+    };
+    beat();
+    if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.stalls.task = Math.max(window.stalls.task, entry.duration);
+        }
+      }).observe({ type: 'longtask' });
+    }
+  });
+  const heap = async () => {
+    if (!chromium) {
+      return 0;
+    }
+    const session = await page.createCDPSession();
+    await session.send('HeapProfiler.collectGarbage');
+    const { usedSize } = await session.send('Runtime.getHeapUsage');
+    await session.detach();
+    return usedSize;
+  };
+  await enter(page, 'n');
+  await enter(page, 'c');
+  await insertText(page, 'we'.repeat(50));
+  await page.keyboard.press('Enter');
+  await settled(page);
+  // The recorder keeps every byte: off for the floods, as the page is for
+  // a player.
+  await page.evaluate(() => { window.verdaneRecorder = null; });
+  const small = await heap();
+  // A one-line paste of 400,000 moves, then 300,000 empty lines.
+  for (const [what, paste] of [['400,000 moves', 'we'.repeat(200000)], ['300,000 empty lines', '\n'.repeat(300000)]]) {
+    const started = Date.now();
+    if (what.includes('moves')) {
+      await insertText(page, paste);
+      await page.keyboard.press('Enter');
+    } else {
+      await menuPaste(page, paste);
+    }
+    await page.waitForFunction(() => verdane.settled, { timeout: 60000, polling: 100 });
+    const seconds = (Date.now() - started) / 1000;
+    const stalls = await page.evaluate(() => window.stalls);
+    const kept = (await logText(page)).length;
+    check(seconds < 20, `${what}: ${seconds} s`);
+    check(kept < 100 * 1024, `${what}: the log keeps ${kept} characters`);
+    // Firefox has no record of long tasks; its heartbeat also counts the
+    // time a busy machine takes the page's process away.
+    check(chromium ? stalls.task <= 200 : stalls.beat <= 1000,
+          `${what}: the page did not answer for ${Math.round(chromium ? stalls.task : stalls.beat)} ms`);
+    console.log(`${what}: ${seconds} s, longest task ${Math.round(stalls.task)} ms, heartbeat gap ${Math.round(stalls.beat)} ms`);
+    await page.evaluate(() => { window.stalls.beat = 0; window.stalls.task = 0; });
+  }
+  if (chromium) {
+    const large = await heap();
+    check(large - small <= 1024 * 1024, `the heap grew from ${small} to ${large} bytes over 100,000 keys and more`);
+    console.log(`heap: ${small} bytes after 100 keys, ${large} after 400,000 keys and 300,000 lines`);
+  }
+  await page.evaluate(() => clearTimeout(window.heartbeat));
+  noErrors(errors, 'floods');
+  await page.close();
+}
+
+async function hostile(browser, origin) {
+  const { page, errors } = await openPage(browser, origin);
+  const shape = () => page.evaluate(() => ({
+    elements: [...document.querySelectorAll('*')].map((e) => e.tagName).join(' '),
+    title: document.title,
+    url: location.href,
+    links: document.links.length,
+  }));
+  const before = await shape();
+  // Every character from U+0000 to U+00FF, and escape sequences that a
+  // terminal would run (clear, colours, a link), typed in and pasted.
+  let every = '';
+  for (let code = 0; code <= 0xff; ++code) {
+    every += String.fromCharCode(code);
+  }
+  const sequences = '\u001b[2J\u009b2J\u009b31;7m\u009d8;;https://evil.invalid/\u009cCLICKME\u009d8;;\u009c<b>bold</b>&amp;';
+  await insertText(page, sequences);
+  await page.keyboard.press('Enter');
+  await settled(page);
+  check((await logText(page)).includes(
+    'Command:^[[2J\ufffd2J\ufffd31;7m\ufffd8;;https://evil.invalid/\ufffdCLICKME\ufffd8;;\ufffd<b>bold</b>&amp;\n'),
+        'the escape sequences and markup are not echoed as text');
+  await menuPaste(page, every + '\n');
+  await page.waitForFunction(() => verdane.settled || verdane.ended);
+  check(JSON.stringify(await shape()) === JSON.stringify(before), 'hostile text changed the page');
+
+  // The policy is in force: an inline script does not run.
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  for (const part of ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "style-src 'self'",
+                      "object-src 'none'", "base-uri 'none'"]) {
+    check(policy.includes(part), `the policy lacks ${part}`);
+  }
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true;';
+    document.head.append(script);
+    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
+  });
+  check(!ran, 'an inline script ran despite the policy');
+  const blocked = errors.filter((e) => /Content.Security.Policy|Content-Security-Policy|inline script/i.test(e));
+  noErrors(errors.filter((e) => !blocked.includes(e)), 'hostile');
+  await page.close();
 }
 
 async function pageBehaviour(browser, origin) {
-  // Load: the title, the focus, the screen reader's view of the screen.
-  let { page, errors } = await openPage(browser, origin);
-  check(await page.title() === 'Verdane', 'the page title is not "Verdane"');
-  check(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
-        'the terminal does not have the focus at load');
-  // The screen reader's rows follow the screen a moment after it is drawn.
-  const readerShows = (text) => page.waitForFunction(
-      (t) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(t), { timeout: 5000 }, text)
-      .then(() => true, () => false);
-  check(await readerShows('Verdane Demo v1.0.0') && await readerShows('Type \'Q\' to Quit'),
-        'the screen reader\'s tree does not hold the title screen');
-  if (browserName === 'chromium') {
-    const snapshot = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
-    check(snapshot.includes('Verdane Demo v1.0.0') && snapshot.includes('CREDITS'),
-          'the accessibility tree does not hold the title screen');
-  }
+  await layout(browser, origin);
+  await typing(browser, origin);
+  await loading(browser, siteDir);
+  await floods(browser, origin);
+  await hostile(browser, origin);
 
-  // Backspace edits the line; the game takes a line only on Enter.
-  await page.keyboard.type('x');
-  await press(page, 'Backspace');
-  await page.keyboard.type('h');
-  check(await page.evaluate(() => verdane.output.length) === 1, 'a key reached the game before Enter');
-  await press(page, 'Enter');
-  await settled(page);
-  check(await shows(page, 'HELP PAGE'), 'Backspace did not take back the x: no help page');
-  check(await readerShows('HELP PAGE'), 'the screen reader\'s tree does not follow to the help page');
-
-  // Keys that are no letters break nothing: Ctrl-C, arrows, Escape, F1.
-  const before = (await outputOf(page)).length;
-  await press(page, 'c', 'Control');
-  for (const key of ['ArrowUp', 'ArrowLeft', 'Escape', 'F1', 'Home']) {
-    await press(page, key);
-  }
-  await new Promise((resolve) => setTimeout(resolve, 200));
-  check((await outputOf(page)).length === before && await page.evaluate(() => verdane.settled),
-        'Ctrl-C or a special key changed the game');
-
-  // A paste of 100 KB is typed-ahead input: the page stays responsive, and
-  // the game gets the line on Enter. Spaces are white space to the game, so
-  // the line is one command: back at the title, H shows the help page again.
-  await page.keyboard.type('q');
-  await press(page, 'Enter');
-  await settled(page);
-  const pasted = ' '.repeat(100 * 1024 - 1) + 'h';
-  const pasteMs = await page.evaluate(async (text) => {
-    const start = performance.now();
-    // The paste event a browser fires; a page cannot fill the clipboard
-    // itself in every browser, so the event carries the text.
-    const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
-    Object.defineProperty(paste, 'clipboardData', { value: { getData: () => text } });
-    document.querySelector('.xterm-helper-textarea').dispatchEvent(paste);
-    await new Promise((resolve) => requestAnimationFrame(resolve));
-    return performance.now() - start;
-  }, pasted);
-  check(pasteMs < 1000, `the page was unresponsive for ${Math.round(pasteMs)} ms after a 100 KB paste`);
-  const helps = async () => (await outputOf(page)).toString('latin1').split('HELP PAGE').length - 1;
-  const helpsBefore = await helps();
-  await press(page, 'Enter');
-  await settled(page);
-  check(await helps() === helpsBefore + 1, 'the pasted line did not reach the game as one command');
-
-  // Resizing the window keeps the screen 80 by 25, scaled to fit.
-  for (const [width, height] of [[500, 400], [1400, 900], [320, 480]]) {
-    await page.setViewport({ width, height });
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-    const fitted = await page.evaluate(() => ({
-      size: verdane.size(),
-      right: document.getElementById('screen').getBoundingClientRect().right,
-      width: document.documentElement.clientWidth,
-    }));
-    check(fitted.size.columns === 80 && fitted.size.rows === 25,
-          `at ${width}x${height} the screen is ${JSON.stringify(fitted.size)}`);
-    check(fitted.right <= fitted.width + 1, `at ${width}x${height} the screen does not fit`);
-  }
-  check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
-  await page.close();
-
-  // Keyboard alone: Tab leaves the terminal for the keys; Enter on a key
-  // types it. Ctrl-D with a partly typed line hands that part over.
-  ({ page, errors } = await openPage(browser, origin));
-  await press(page, 'Tab');
-  check(await page.evaluate(() => document.activeElement.dataset.key) === 'n', 'Tab does not reach the N key');
-  await press(page, 'Enter');
-  await settled(page);
-  check(await shows(page, 'Good Luck'), 'the N key did not start a new game');
-  await press(page, 'Tab', 'Shift');
-  await page.keyboard.type('i');
-  await press(page, 'd', 'Control');
-  await settled(page);
-  check(await shows(page, 'You are standing on a dirt road.'), 'Ctrl-D did not hand over the typed i');
-  // Ctrl-D on an empty line ends the input, and with it the game.
-  await press(page, 'd', 'Control');
-  await page.waitForFunction(() => verdane.ended);
-  check(await page.evaluate(() => !document.getElementById('ended').hidden &&
-                                  document.activeElement.id === 'again'),
-        'the end of the game is not said, or its button has no focus');
-  await press(page, 'Enter');
-  await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
-  const fresh = (await outputOf(page)).toString('latin1');
-  check(fresh.startsWith('Verdane Demo v1.0.0\n') && fresh.split('Command:').length === 2,
-        'Play again did not start the program afresh');
-  check(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
-        'after Play again the terminal does not have the focus');
-  check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
-  await page.close();
-
-  // A phone: the 80 columns scaled to fit, the keys in reach and large
-  // enough to tap; a tap types the letter and Enter.
-  ({ page, errors } = await openPage(browser, origin, { width: 375, height: 667, isMobile: true, hasTouch: true }));
-  const layout = await page.evaluate(() => ({
-    screen: document.getElementById('screen').getBoundingClientRect().toJSON(),
-    keys: [...document.querySelectorAll('#keys button')].map((b) => ({
-      label: b.textContent, box: b.getBoundingClientRect().toJSON() })),
-    width: document.documentElement.clientWidth,
-  }));
-  check(layout.screen.right <= layout.width + 1 && layout.screen.width > 200,
-        `the screen is not scaled to fit 375 pixels: ${JSON.stringify(layout.screen)}`);
-  check(layout.keys.map((k) => k.label).join(' ') === 'N E S W I Q H Continue', 'the keys are not all there');
-  for (const key of layout.keys) {
-    check(key.box.left >= 0 && key.box.right <= layout.width && key.box.height >= 44 && key.box.width >= 44,
-          `the ${key.label} key is out of reach or too small: ${JSON.stringify(key.box)}`);
-  }
-  await page.tap('#keys button[data-key="n"]');
-  await settled(page);
-  await page.tap('#keys button[data-key="c"]');
-  await settled(page);
-  check(await shows(page, 'You are standing on a dirt road.'), 'tapping N and Continue did not start a game');
-  await page.tap('#keys button[data-key="w"]');
-  await settled(page);
-  check(await shows(page, 'To the West is a bridge over the river.'), 'tapping W did not walk West');
-  check(errors.length === 0, `page errors: ${errors.join(' | ')}`);
-  await page.close();
-
-  // A browser without WebAssembly gets a sentence that says so, not a blank
-  // terminal.
-  ({ page, errors } = await openPage(browser, origin, undefined, {
+  // A browser without WebAssembly gets a sentence that says so.
+  let { page, errors } = await openPage(browser, origin, undefined, {
     beforeScripts: () => { delete window.WebAssembly; },
-  }));
-  await page.waitForFunction(() => !document.getElementById('notice').hidden);
-  const notice = await page.evaluate(() => ({
-    text: document.getElementById('notice').textContent,
-    terminal: document.querySelector('.xterm') !== null,
-  }));
-  check(notice.text.includes('needs a browser that runs WebAssembly') && !notice.terminal,
-        `without WebAssembly the page says: ${JSON.stringify(notice)}`);
-  check(errors.length === 0, `page errors without WebAssembly: ${errors.join(' | ')}`);
+  });
+  await page.waitForFunction(() => document.getElementById('status').textContent.includes('WebAssembly'));
+  check(await page.evaluate(() => document.getElementById('line').disabled),
+        'without WebAssembly the field still takes lines');
+  noErrors(errors, 'without WebAssembly');
   await page.close();
 
   // A plain static server that does not know WebAssembly's type.
@@ -229,24 +550,10 @@ async function pageBehaviour(browser, origin) {
     '/verdane.wasm': ['application/octet-stream', fs.readFileSync(path.join(siteDir, 'verdane.wasm'))],
   });
   ({ page, errors } = await openPage(browser, `http://127.0.0.1:${plain.address().port}`));
-  check(await shows(page, 'Verdane Demo v1.0.0'), 'the game does not start when served as octet-stream');
-  check(errors.length === 0, `page errors with the plain server: ${errors.join(' | ')}`);
+  check((await logText(page)).startsWith('Verdane Demo v1.0.0'), 'the game does not start when served as octet-stream');
+  noErrors(errors, 'the plain server');
   await page.close();
   plain.close();
-
-  // The start square, as the README shows it.
-  if (browserName === 'chromium' && screenshotsDir) {
-    ({ page, errors } = await openPage(browser, origin, { width: 820, height: 600 }));
-    await page.keyboard.type('n');
-    await press(page, 'Enter');
-    await settled(page);
-    await page.keyboard.type('x');
-    await press(page, 'Enter');
-    await settled(page);
-    fs.mkdirSync(screenshotsDir, { recursive: true });
-    await page.screenshot({ path: path.join(screenshotsDir, 'start-square.png') });
-    await page.close();
-  }
 }
 
 const browser = await launchBrowser(browserName);
