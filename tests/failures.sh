@@ -73,14 +73,16 @@ inject() {
     [[ ${spec##*when=} == *+ ]] && when="$when..$((when + 2000))"
     options+=(-e "inject=${spec%when=*}when=$when")
   done
-  strace -qq -o /dev/null -e trace=read,write,poll -e signal=none "${options[@]}" \
+  # (The leak checker of a sanitizer build cannot run under strace.)
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -qq -o /dev/null -e trace=read,write,poll -e signal=none "${options[@]}" \
     "$program" <"$keys" >"$out"
 }
 
 # How many calls of a kind the process makes before the game's first one on
 # its standard streams.
 calls_before() {
-  strace -qq -o "$work/trace" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o "$work/trace" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
   grep -n -m 1 -E "^$1\((0|1)," "$work/trace" | cut -d: -f1 | awk '{ print $1 - 1 }'
 }
 

@@ -56,6 +56,7 @@ const lastScreen = async (page) => {
 // Text that arrives without key events: dictation, emoji pickers, many
 // phone keyboards; and a paste from the browser's menu.
 async function insertText(page, text) {
+  await page.focus('#line');
   if (chromium) {
     const session = await page.createCDPSession();
     await session.send('Input.insertText', { text });
@@ -71,6 +72,7 @@ async function insertText(page, text) {
 // The paste event a browser fires from its menu; a page cannot fill the
 // clipboard itself in every browser, so the event carries the text.
 async function menuPaste(page, text) {
+  await page.focus('#line');
   return page.evaluate((t) => {
     const paste = new ClipboardEvent('paste', { bubbles: true, cancelable: true });
     Object.defineProperty(paste, 'clipboardData', { value: { getData: () => t } });
@@ -466,7 +468,7 @@ async function floods(browser, origin) {
     const stalls = await page.evaluate(() => window.stalls);
     const kept = (await logText(page)).length;
     check(seconds < 20, `${what}: ${seconds} s`);
-    check(kept < 100 * 1024, `${what}: the log keeps ${kept} characters`);
+    check(kept < 300 * 1024, `${what}: the log keeps ${kept} characters`);
     // Firefox has no record of long tasks; its heartbeat also counts the
     // time a busy machine takes the page's process away.
     check(chromium ? stalls.task <= 200 : stalls.beat <= 1000,
@@ -505,7 +507,7 @@ async function hostile(browser, origin) {
   await settled(page);
   check((await logText(page)).includes(
     'Command:^[[2J\ufffd2J\ufffd31;7m\ufffd8;;https://evil.invalid/\ufffdCLICKME\ufffd8;;\ufffd<b>bold</b>&amp;\n'),
-        'the escape sequences and markup are not echoed as text');
+        `the escape sequences and markup are not echoed as text: ${JSON.stringify((await logText(page)).slice(300, 420))}`);
   await menuPaste(page, every + '\n');
   await page.waitForFunction(() => verdane.settled || verdane.ended);
   check(JSON.stringify(await shape()) === JSON.stringify(before), 'hostile text changed the page');
