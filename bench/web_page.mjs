@@ -132,6 +132,20 @@ for (const browserName of ['chromium', 'firefox']) {
       await page.close();
       return usedSize;
     };
+    // A reload of a game of 10,000 lines: the time it takes to play them
+    // back, against the same page's first title screen.
+    {
+      const { page } = await openPage(browser, origin, undefined, { record: false });
+      const times = [];
+      for (let run = 0; run < 9; ++run) {
+        await page.evaluate(() => sessionStorage.setItem('verdane.lines', 'n\nc\n' + 'w\ne\n'.repeat(4999)));
+        await page.reload();
+        await page.waitForFunction(() => window.verdane && verdane.settled);
+        times.push(await page.evaluate(() => verdane.replayMs));
+      }
+      await page.close();
+      rows.push(`| Back after a reload: 10,000 lines played again, Chromium (median of 9) | ${median(times).toFixed(0)} ms | | ${median(times).toFixed(0)} ms | 100 ms | ${verdict(median(times), 100)} |`);
+    }
     const few = await heapAfter(100);
     const many = await heapAfter(100000);
     rows.push(`| JavaScript heap after 100,000 keys, Chromium | ${kb(many)} KB | 100 keys: ${kb(few)} KB | +${kb(many - few)} KB | +1024 KB | ${verdict(many - few, 1024 * 1024)} |`);

@@ -29,6 +29,15 @@
     : WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('verdane.wasm')).catch(compileWhole)
       : compileWhole();
 
+  // Once the page has loaded, a service worker keeps its files for playing
+  // with no network (where the browser has service workers, and not for a
+  // page opened from a file).
+  if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+    window.addEventListener('load', () => {
+      navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    });
+  }
+
   // The page itself, once its elements are there (the script may arrive
   // before the page is parsed).
   function page() {
@@ -38,6 +47,8 @@
     const SPIPE = 70;
     // How long the program may run before it lets the page breathe, in ms.
     const SLICE_MS = 8;
+    // While a reload plays the game back, unseen, it may run for longer.
+    const REPLAY_SLICE_MS = 50;
     // The scrollback kept in the log, in characters and in lines: the last
     // screens, never the whole game.
     const KEEP = 128 * 1024;
@@ -75,6 +86,7 @@
       ended: false,        // the program has finished
       runs: 0,             // how many times the program has been started
       memoryBytes: 0,      // the program's memory at its last wait
+      replayMs: null,      // how long the game took to come back after a reload
       typeBytes,           // bytes no keyboard can type, put into the line
       logText: () => logText.data + pending,
     };
@@ -91,6 +103,30 @@
     let sinceWait = '';   // the program's output since it last waited
     let decoder = new TextDecoder();
     const encoder = new TextEncoder();
+
+    // The program's bytes as text: ASCII as it is, anything else as UTF-8
+    // (a character may be split between two writes).
+    let utf8Seen = false;
+    function textOf(chunk) {
+      if (!utf8Seen) {
+        let ascii = true;
+        for (let i = 0; i < chunk.length; ++i) {
+          if (chunk[i] >= 0x80) {
+            ascii = false;
+            break;
+          }
+        }
+        if (ascii) {
+          let text = '';
+          for (let i = 0; i < chunk.length; i += 8192) {
+            text += String.fromCharCode.apply(null, chunk.subarray(i, i + 8192));
+          }
+          return text;
+        }
+        utf8Seen = true;
+      }
+      return decoder.decode(chunk, { stream: true });
+    }
 
     function show(text) {
       pending += text;
@@ -127,6 +163,17 @@
       const root = document.scrollingElement;
       if (root) {
         root.scrollTop = root.scrollHeight;
+      }
+    }
+
+    let drawScheduled = false;
+    function drawSoon() {
+      if (!drawScheduled) {
+        drawScheduled = true;
+        requestAnimationFrame(() => {
+          drawScheduled = false;
+          draw();
+        });
       }
     }
 
@@ -193,8 +240,60 @@
       });
     }
 
+    // --- Keeping the game across a reload ---------------------------------
+    //
+    // The program keeps nothing, but the game is deterministic: the lines
+    // handed to it in this tab, played again into a fresh run, bring it back
+    // to the same screen. They are kept in this tab's sessionStorage, whole
+    // or not at all.
+    const RECORD = 'verdane.lines';
+    const RECORD_LIMIT = 1024 * 1024;
+    let record = '';
+    let recording = true;
+    // What the page says once the program next waits.
+    let notice = '';
+    let recordSaved = true;
+
+    function forgetRecord() {
+      record = '';
+      recordSaved = true;
+      try {
+        sessionStorage.removeItem(RECORD);
+      } catch {
+        // no storage: nothing kept
+      }
+    }
+    function dropRecord() {
+      recording = false;
+      forgetRecord();
+      notice = 'This game is too long to keep: a reload of the page will start it again from the title.';
+    }
+    function remember(bytes) {
+      if (recording) {
+        record += bytes;
+        recordSaved = false;
+        if (record.length > RECORD_LIMIT) {
+          dropRecord();
+        }
+      }
+    }
+    function saveRecord() {
+      if (recording && !recordSaved) {
+        try {
+          sessionStorage.setItem(RECORD, record);
+          recordSaved = true;
+        } catch {
+          dropRecord();
+        }
+      }
+    }
+    window.addEventListener('pagehide', saveRecord);
+
     function handOver(item) {
       handed.push(item);
+      if (item !== END) {
+        remember(item.bytes);
+      }
       if (recorder() && item !== END) {
         recorder().enterAt.push(performance.now());
       }
@@ -399,12 +498,20 @@
             const at = view.getUint32(iovs + 8 * i, true);
             const size = view.getUint32(iovs + 8 * i + 4, true);
             const chunk = bytesAt(at, size);
-            const text = decoder.decode(chunk, { stream: true });
+            if (recorder() && fd === 1) {
+              recorder().output.push(chunk.slice());
+            }
+            if (replayStart !== null) {
+              keepForReplay(chunk.slice());
+              written += size;
+              continue;
+            }
+            const text = textOf(chunk);
             show(text);
             if (fd === 1) {
-              sinceWait = (sinceWait + text).slice(-SCREEN_TAIL);
-              if (recorder()) {
-                recorder().output.push(chunk.slice());
+              sinceWait += text;
+              if (sinceWait.length > 2 * SCREEN_TAIL) {
+                sinceWait = sinceWait.slice(-SCREEN_TAIL);
               }
             }
             written += size;
@@ -424,7 +531,7 @@
             pause('line');
             return 0;
           }
-          if (performance.now() - sliceStart > SLICE_MS) {
+          if (performance.now() - sliceStart > (replayStart === null ? SLICE_MS : REPLAY_SLICE_MS)) {
             pause('breath');
             return 0;
           }
@@ -439,7 +546,11 @@
           // a line typed ahead after the prompt that takes it.
           if (reading !== line) {
             reading = line;
-            show(line.echo);
+            if (replayStart === null) {
+              show(line.echo);
+            } else {
+              keepForReplay(line.echo);
+            }
           }
           // A read takes at most one line, as from a terminal; but lines of
           // white space alone, which the game only skips, go on together with
@@ -519,17 +630,28 @@
         while (paused) {
           instance.exports.asyncify_stop_unwind();
           paused = false;
-          draw();
           if (waitFor === 'line') {
+            if (replayStart !== null) {
+              showReplayed();
+            }
+            draw();
             hook.memoryBytes = instance.exports.memory.buffer.byteLength;
             hook.waiting = true;
             if (sinceWait.length > 0) {
               speak(lastScreen(sinceWait));
               sinceWait = '';
             }
-            if (status.textContent !== '') {
-              tell('');
+            saveRecord();
+            if (replayStart !== null) {
+              hook.replayMs = performance.now() - replayStart;
+              replayStart = null;
+              logView.style.visibility = '';
+              notice = notice || 'The game went on where it was before the page was reloaded.';
             }
+            if (status.textContent !== notice) {
+              tell(notice);
+            }
+            notice = '';
             setKeys(true);
             const woken = new Promise((resolve) => { wakeProgram = resolve; });
             nextFrame().then(() => {
@@ -544,6 +666,11 @@
             hook.waiting = false;
             hook.settled = false;
           } else {
+            // A long run of the program is drawn once a frame at most, and
+            // not at all while a reload plays the game back.
+            if (replayStart === null) {
+              drawSoon();
+            }
             await breathe();
           }
           sliceStart = performance.now();
@@ -561,11 +688,67 @@
       hook.memoryBytes = instance.exports.memory.buffer.byteLength;
       await nextFrame();
       hook.ended = true;
+      recording = true;
+      forgetRecord();
       setKeys(false);
       field.disabled = true;
       tell('The game has ended.');
       again.hidden = false;
       again.focus();
+    }
+
+    // A record of this tab's game, played again before the player sees
+    // anything: the console stays hidden until the program waits for a line
+    // it has not had.
+    let replayStart = null;
+    // What the played-back game wrote and echoed, only its last screens:
+    // output as bytes, echoes as text, in their order.
+    const REPLAY_KEEP = 16 * 1024;
+    let replayed = [];
+    let replayedSize = 0;
+    function keepForReplay(piece) {
+      replayed.push(piece);
+      replayedSize += piece.length;
+      if (replayedSize > 2 * REPLAY_KEEP) {
+        let drop = 0;
+        while (replayedSize > REPLAY_KEEP) {
+          replayedSize -= replayed[drop++].length;
+        }
+        replayed = replayed.slice(drop);
+      }
+    }
+    function showReplayed() {
+      for (const piece of replayed) {
+        if (typeof piece === 'string') {
+          show(piece);
+        } else {
+          const text = textOf(piece);
+          show(text);
+          sinceWait += text;
+        }
+      }
+      sinceWait = sinceWait.slice(-SCREEN_TAIL);
+      replayed = [];
+      replayedSize = 0;
+    }
+    function replay() {
+      let saved = null;
+      try {
+        saved = sessionStorage.getItem(RECORD);
+      } catch {
+        return;
+      }
+      if (!saved) {
+        return;
+      }
+      const utf8 = new TextDecoder();
+      for (const line of saved.match(/[^\n]*\n|[^\n]+$/g) ?? []) {
+        const text = utf8.decode(Uint8Array.from(line, (ch) => ch.charCodeAt(0)));
+        handed.push({ bytes: line, echo: echoOf(text.replace(/\n$/, '')) + (line.endsWith('\n') ? '\n' : '') });
+      }
+      record = saved;
+      replayStart = performance.now();
+      logView.style.visibility = 'hidden';
     }
 
     async function start() {
@@ -579,6 +762,8 @@
     // A new game: nothing of the last one carries over, neither its screens
     // nor lines typed and not read, nor the lines to recall.
     again.addEventListener('click', () => {
+      forgetRecord();
+      recording = true;
       handed = [];
       first = 0;
       partial = { bytes: '', echo: '' };
@@ -587,6 +772,7 @@
       pending = '';
       sinceWait = '';
       decoder = new TextDecoder();
+      utf8Seen = false;
       logText.data = '';
       spoken.textContent = '';
       hook.waiting = false;
@@ -605,6 +791,7 @@
       throw error;
     }
 
+    replay();
     start().catch(fail);
   }
   if (document.readyState === 'loading') {

@@ -7,19 +7,24 @@
 //         its expected screens and the terminal it would show) or page (the
 //         layout on a desktop and a phone, accessibility, the text field,
 //         the keys, the screen reader's live region, loading and ending,
-//         floods, hostile text, the page's policy)
+//         floods, hostile text, the page's policy), or app (the manifest and
+//         its icons, the service worker, no network, a reload, an update)
 //
 // The page is served from SITE_DIR by a server on 127.0.0.1 that this test
 // starts and stops. A page error or a console error fails the test.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 import {
   launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText,
 } from './browser_support.mjs';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
+const webDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 // The console's rows: every screen puts its prompt on the last of them.
 const ROWS = 25;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -558,6 +563,189 @@ async function pageBehaviour(browser, origin) {
   plain.close();
 }
 
+// The page as an app: installable, playing with no network, back where the
+// player was after a reload, replaced whole by a new build. Served from a
+// copy of the site, on a server of its own that can be stopped.
+async function app(browser) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-app-'));
+  const copy = path.join(work, 'site');
+  fs.cpSync(siteDir, copy, { recursive: true });
+  let server = await serveSite(copy);
+  const port = server.address().port;
+  const origin = `http://127.0.0.1:${port}`;
+  const cacheNames = (page) => page.evaluate(() => caches.keys());
+  const workerScript = () => fs.readFileSync(path.join(copy, 'service-worker.js'), 'utf8');
+  const cacheOf = (script) => script.match(/const CACHE = '([^']+)'/)[1];
+
+  // The manifest, its icons, and the service worker ready.
+  let { page, errors } = await openPage(browser, origin);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const data = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of data.icons) {
+      const response = await fetch(new URL(icon.src, link.href));
+      const image = new Image();
+      image.src = new URL(icon.src, link.href).href;
+      await image.decode();
+      icons.push({ ...icon, ok: response.ok, type: response.headers.get('content-type'),
+                   width: image.naturalWidth, height: image.naturalHeight });
+    }
+    return { data, icons, theme: document.querySelector('meta[name="theme-color"]').content,
+             background: getComputedStyle(document.body).backgroundColor };
+  });
+  const { data } = manifest;
+  check(data.name === 'Verdane' && data.short_name && data.description && data.start_url === './' &&
+        data.scope === './' && data.display === 'standalone' && data.theme_color === manifest.theme,
+        `the manifest: ${JSON.stringify(data)}`);
+  const rgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+  check(rgb(data.background_color) === manifest.background || !chromium,
+        `the manifest's background ${data.background_color} is not the page's ${manifest.background}`);
+  for (const icon of manifest.icons) {
+    const [w, h] = icon.sizes === 'any' ? [icon.width, icon.height] : icon.sizes.split('x').map(Number);
+    check(icon.ok && icon.type === { png: 'image/png', svg: 'image/svg+xml' }[icon.src.split('.').pop()] &&
+          icon.width === w && icon.height === h,
+          `the icon ${icon.src} (${icon.sizes}, ${icon.purpose}): ${JSON.stringify(icon)}`);
+  }
+  for (const size of [192, 512]) {
+    check(manifest.icons.some((i) => i.sizes === `${size}x${size}` && i.purpose.includes('any')), `no ${size} px icon`);
+  }
+  check(manifest.icons.some((i) => i.purpose.includes('maskable')), 'no maskable icon');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => (await caches.keys()).length > 0);
+  const first = cacheOf(workerScript());
+  check(JSON.stringify(await cacheNames(page)) === JSON.stringify([first]), `the caches: ${await cacheNames(page)}`);
+  const cached = await page.evaluate(async (name) => (await (await caches.open(name)).keys())
+    .map((r) => new URL(r.url).pathname), first);
+  for (const file of ['/', '/index.html', '/verdane.js', '/verdane.wasm', '/style.css', '/manifest.webmanifest']) {
+    check(cached.includes(file), `the cache lacks ${file}: ${cached}`);
+  }
+  if (chromium) {
+    const session = await page.createCDPSession();
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `installability errors: ${JSON.stringify(installabilityErrors)}`);
+    await session.detach();
+  }
+  noErrors(errors, 'the manifest');
+
+  // Back where the player was: n, c, w, then a reload shows the same screen
+  // and play goes on from there.
+  await enter(page, 'n');
+  await enter(page, 'c');
+  await enter(page, 'w');
+  const before = lastLines(await logText(page), ROWS);
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  const after = lastLines(await logText(page), ROWS);
+  check(JSON.stringify(after) === JSON.stringify(before),
+        `after a reload the screen differs:
+  before ${JSON.stringify(before)}
+  after  ${JSON.stringify(after)}`);
+  check(await page.evaluate(() => document.getElementById('status').textContent) ===
+        'The game went on where it was before the page was reloaded.', 'no word that the game went on');
+  await enter(page, 'e');
+  check((await lastScreen(page)).includes('To the East is your town'), 'play did not go on after the reload');
+  // A new tab starts at the title.
+  const other = await openPage(browser, origin);
+  const fresh = await logText(other.page);
+  check(fresh.startsWith('Verdane Demo v1.0.0') && fresh.split('Command:').length === 2, 'a new tab did not start at the title');
+  await other.page.close();
+  // Play again after a reload starts at the title, and so does a reload
+  // after it.
+  await pressWith(page, 'Control', 'd');
+  await page.waitForFunction(() => verdane.ended);
+  await page.click('#again');
+  await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  check((await logText(page)).split('Command:').length === 2, 'a reload after Play again did not start at the title');
+  // 10,000 lines played back at once (bench/run measures it against 100 ms;
+  // here a bound that only a page drawing each line would reach).
+  await page.evaluate(() => sessionStorage.setItem('verdane.lines', 'n\nc\n' + 'w\ne\n'.repeat(4999)));
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  const replayMs = await page.evaluate(() => verdane.replayMs);
+  check(replayMs !== null && replayMs < 1000, `10,000 lines took ${replayMs} ms to play back`);
+  check((await lastScreen(page)).includes('To the East is your town'), 'the 10,000 lines did not end at the start square');
+  console.log(`10,000 lines played back in ${Math.round(replayMs)} ms`);
+  // A record over 1 MB is dropped with a notice, not replayed in part.
+  await menuPaste(page, '\n'.repeat(1100 * 1024));
+  await settled(page);
+  check((await page.evaluate(() => document.getElementById('status').textContent)).includes('too long to keep'),
+        'no notice that the game is too long to keep');
+  check(await page.evaluate(() => sessionStorage.getItem('verdane.lines')) === null, 'a record over 1 MB was kept');
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  check((await logText(page)).split('Command:').length === 2 && await page.evaluate(() => verdane.replayMs) === null,
+        'the page replayed a record that was dropped');
+  noErrors(errors, 'reloads');
+  await page.close();
+
+  // No network at all: the server stopped, a new tab plays from the cache.
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  if (chromium) {
+    const probe = await browser.newPage();
+    const session = await probe.createCDPSession();
+    await session.send('Network.clearBrowserCache');
+    await session.detach();
+    await probe.close();
+  }
+  ({ page, errors } = await openPage(browser, origin));
+  await enter(page, 'n');
+  check((await lastScreen(page)).includes('Good Luck'), 'with no network the page did not play');
+  noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline');
+  await page.close();
+
+  // A new build replaces the old one's cache, but not under a page that is
+  // open: that page keeps its files until it reloads.
+  server = await serveSite(copy);
+  await new Promise((resolve) => { server.close(); server.listen(port, '127.0.0.1', resolve); });
+  fs.appendFileSync(path.join(copy, 'style.css'), '\n/* the next build */\n');
+  execFileSync('cmake', [`-DSITE_DIR=${copy}`, `-DTEMPLATE=${path.join(webDir, 'service-worker.js.in')}`,
+    `-DFILES=${workerScript().match(/const FILES = \[([^\]]*)\]/)[1].replace(/'/g, '').split(', ').join(';')}`,
+    '-P', path.join(webDir, 'service_worker.cmake')]);
+  const second = cacheOf(workerScript());
+  check(second !== first, 'the new build has the old cache name');
+  ({ page, errors } = await openPage(browser, origin));
+  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
+                             { timeout: 20000 });
+  check(!(await page.evaluate(async () => (await (await fetch('style.css')).text()).includes('the next build'))),
+        'a page open during the update got a file of the new build');
+  await page.close();
+  const waited = Date.now();
+  for (;;) {
+    ({ page, errors } = await openPage(browser, origin));
+    const names = await cacheNames(page);
+    if (JSON.stringify(names) === JSON.stringify([second]) || Date.now() - waited > 20000) {
+      check(JSON.stringify(names) === JSON.stringify([second]), `after the update the caches are ${names}`);
+      break;
+    }
+    await page.close();
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  check(await page.evaluate(async () => (await (await fetch('style.css')).text()).includes('the next build')),
+        'after the update the page does not have the new build');
+  noErrors(errors, 'the update');
+  await page.close();
+
+  // Where service workers are off, the page plays as before.
+  ({ page, errors } = await openPage(browser, origin, undefined, {
+    beforeScripts: () => { Object.defineProperty(Navigator.prototype, 'serviceWorker', { get: () => undefined }); delete Navigator.prototype.serviceWorker; },
+  }));
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  check((await logText(page)).startsWith('Verdane Demo v1.0.0'), 'without service workers the page does not play');
+  noErrors(errors, 'without service workers');
+  await page.close();
+  server.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 const browser = await launchBrowser(browserName);
 if (!browser) {
   process.exit(0);
@@ -567,6 +755,8 @@ const origin = `http://127.0.0.1:${server.address().port}`;
 try {
   if (part === 'transcripts') {
     await transcripts(browser, origin);
+  } else if (part === 'app') {
+    await app(browser);
   } else {
     await pageBehaviour(browser, origin);
   }
