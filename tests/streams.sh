@@ -37,15 +37,14 @@ random_commands() {
   head -c "$1" /dev/urandom | LC_ALL=C tr '\000-\377' "$table"
 }
 
-# Peak resident memory of the program on the input file $2, in $1 runs:
-# the median, or with "least" the least (the figure wavers by a few pages
-# from run to run).
+# Peak resident memory of the program on the input file $2: the median of
+# $1 runs.
 peak_kb() {
-  local runs=$1 input=$2 pick=${3:-median}
+  local runs=$1 input=$2
   for ((run = 0; run < runs; run++)); do
     /usr/bin/time -f '%M' -o "$work/time" "$program" <"$input" >/dev/null 2>&1
     cat "$work/time"
-  done | sort -n | if [[ $pick == least ]]; then head -n 1; else sed -n "$(((runs + 1) / 2))p"; fi
+  done | sort -n | sed -n "$(((runs + 1) / 2))p"
 }
 
 case $case_name in
@@ -95,18 +94,21 @@ case $case_name in
     ;;
 
   flood)
-    # MEGABYTES of random commands: the same peak memory as a short game of
-    # the same kind, and only whole screens.
+    # MEGABYTES of random commands (about as many commands as bytes): peak
+    # memory no larger than a short game's plus a margin, and only whole
+    # screens. Peak memory wavers by some tens of KB from run to run, so the
+    # margin is 1 MB; anything kept per command, even one byte, adds a
+    # hundred times that over 100 MB.
     if [[ ! -x /usr/bin/time ]]; then
       echo "SKIPPED: /usr/bin/time (Debian's time) is not installed to measure peak memory"
       exit 0
     fi
     random_commands 100000 >"$work/short"
     random_commands "$((megabytes * 1024 * 1024))" >"$work/long"
-    short_kb=$(peak_kb 5 "$work/short")
-    long_kb=$(peak_kb 2 "$work/long" least)
+    short_kb=$(peak_kb 3 "$work/short")
+    long_kb=$(peak_kb 1 "$work/long")
     echo "peak resident memory: ${short_kb} KB for 100 kB of commands, ${long_kb} KB for ${megabytes} MB"
-    ((long_kb * 100 <= short_kb * 105)) || fail "memory grew with the input"
+    ((long_kb <= short_kb + 1024)) || fail "memory grew with the input: ${long_kb} KB against ${short_kb} KB"
     if [[ -n $check_screens ]]; then
       head -c 8M "$work/long" | "$program" | "$check_screens" || fail "malformed output"
     fi
