@@ -17,7 +17,8 @@ using namespace verdane;
 
 std::vector<const Cell*> plain_cells() {
   std::vector<const Cell*> cells;
-  for (const char area : {OUTSIDE, DUNGEON_1}) {
+  for (std::size_t region = 0; region < regions(); ++region) {
+    const char area = area_code(region);
     for (char row = '0'; row <= '9'; ++row) {
       for (char column = '0'; column <= '9'; ++column) {
         const Cell& cell = cell_at(area, column, row);
@@ -70,7 +71,12 @@ void whole_turn(benchmark::State& state) {
   output.reserve(1 << 20);
   for (auto _ : state) {
     use_memory_streams(input, output);
-    game = GameState{OUTSIDE, '0', '8', '7', PLAYING, ' '};
+    game = GameState{.has_key_1 = '0',
+                     .area = start_square.area,
+                     .pos_x = start_square.pos_x,
+                     .pos_y = start_square.pos_y,
+                     .play_state = PLAYING,
+                     .last_command = ' '};
     for (int turn = 0; turn < turns; ++turn) {
       play_turn();
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/reachable.hpp"
 #include "world/regions.hpp"
 #include "world/world.hpp"
 
@@ -42,25 +43,8 @@ const Cell& cell_of(const Square& square) {
   return cell_at(square.area, square.pos_x, square.pos_y);
 }
 
-// Every cell reachable from `start` by following exits; the game stops on a
-// pit or the key, so nothing is followed from them.
-std::set<Square> reachable_from(Square start) {
-  std::set<Square> seen = {start};
-  std::vector<Square> todo = {start};
-  while (!todo.empty()) {
-    const Square square = todo.back();
-    todo.pop_back();
-    for (const auto& exit : cell_of(square).exits) {
-      if (exit && seen.insert(*exit).second) {
-        todo.push_back(*exit);
-      }
-    }
-  }
-  return seen;
-}
-
 TEST(World, EveryRegionHoldsTheCellsItsTableWasDesignedWith) {
-  ASSERT_EQ(std::size(region_tables), region_names.size());
+  ASSERT_EQ(std::size(region_tables), regions());
   for (const RegionTable& table : region_tables) {
     std::size_t plain = 0;
     std::size_t pits = 0;
@@ -136,8 +120,10 @@ TEST(World, HiddenExitsWorkButAreNotOffered) {
   EXPECT_TRUE(lower.prompts[index_of(Direction::WEST)]);
 }
 
-TEST(World, EveryCellButFourCanBeReachedFromTheStartSquare) {
-  const std::set<Square> reachable = reachable_from({'0', '8', '7'});
+TEST(World, OnlyTheCellsTheDesignCutsOffCannotBeReachedFromTheStart) {
+  // The design cuts off exactly these: columns 0 to 2 of Outside's row 5,
+  // joined only to each other, and column 9, row 9, which has no exits.
+  const std::set<Square> reachable = reachable_from(start_square);
   const std::set<Square> cut_off = {
       {'0', '0', '5'}, {'0', '1', '5'}, {'0', '2', '5'}, {'0', '9', '9'}};
   for (const RegionTable& table : region_tables) {
@@ -184,7 +170,10 @@ TEST(ExitsText, ReadsWhatARowSaysAndNothingElse) {
       {"S W; prompts: W maybe", false, "", "", ""},
       {"S W; prompts: W", false, "", "", ""},
       {"S W; prompts: only", false, "", "", ""},
-      {"N to Castle 1,1", false, "", "", ""},
+      // Any area's name reads; one with no cells there is the world check's
+      // EXIT_LEADS_TO_NO_CELL.
+      {"N to Castle 1,1", true, "N", "N", "N 511"},
+      {"N to Atlantis 1,1", false, "", "", ""},
       {"N to Outside 1", false, "", "", ""},
       {"N to Outside 1,1 and more", false, "", "", ""},
       {"N to Outside a,1", false, "", "", ""},

@@ -1,7 +1,8 @@
 // Prints each region of the world as a text map, built from the same tables
 // the game plays on. A developer's tool; not part of the game.
 //
-//   world_map [AREA]    AREA 0 for Outside, 1 for Dungeon 1; both if none
+//   world_map [AREA]    AREA an area code of a region (0 for Outside); every
+//                       region if none
 //
 // Every cell is a box of its stand line's letter; boxes are joined where an
 // exit leads from one to the other.
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/reachable.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -25,7 +27,7 @@ constexpr std::string_view legend =
     "  - |  an exit both ways   > < v ^  an exit one way only\n";
 
 std::string_view region_name(char area) {
-  return region_names[static_cast<std::size_t>(area - '0')];
+  return area_names[static_cast<std::size_t>(area - '0')];
 }
 
 char stand_letter(PhraseCode stand) {
@@ -69,21 +71,6 @@ bool leads_next_door(const Cell& cell, Direction direction, char area, char colu
       return dx == -1 && dy == 0;
   }
   return false;
-}
-
-std::set<Square> reachable_from_start() {
-  std::set<Square> seen = {{OUTSIDE, '8', '7'}};
-  std::vector<Square> todo(seen.begin(), seen.end());
-  while (!todo.empty()) {
-    const Square square = todo.back();
-    todo.pop_back();
-    for (const auto& exit : cell_at(square.area, square.pos_x, square.pos_y).exits) {
-      if (exit && seen.insert(*exit).second) {
-        todo.push_back(*exit);
-      }
-    }
-  }
-  return seen;
 }
 
 std::string box(const Cell& cell, bool reachable) {
@@ -182,8 +169,9 @@ std::string region_map(char area, const std::set<Square>& reachable) {
     }
   }
   map += "\n";
-  if (area == OUTSIDE) {
-    map += "  8,7 is the start square\n";
+  if (area == start_square.area) {
+    map += std::string("  ") + start_square.pos_x + "," + start_square.pos_y +
+           " is the start square\n";
   }
   return map + far_exits(area) + "\n";
 }
@@ -192,15 +180,15 @@ std::string region_map(char area, const std::set<Square>& reachable) {
 
 int main(int argc, char** argv) {
   const std::string_view only = argc > 1 ? std::string_view(argv[1]) : std::string_view();
-  const bool known = only.size() == 1 && only[0] >= '0' &&
-                     static_cast<std::size_t>(only[0] - '0') < region_names.size();
+  const bool known =
+      only.size() == 1 && only[0] >= '0' && static_cast<std::size_t>(only[0] - '0') < regions();
   if (!only.empty() && !known) {
     static_cast<void>(std::fputs("usage: world_map [AREA]\n", stderr));
     return 2;
   }
-  const std::set<Square> reachable = reachable_from_start();
+  const std::set<Square> reachable = reachable_from(start_square);
   std::string maps;
-  for (std::size_t region = 0; region < region_names.size(); ++region) {
+  for (std::size_t region = 0; region < regions(); ++region) {
     if (only.empty() || only[0] == area_code(region)) {
       maps += region_map(area_code(region), reachable);
     }

@@ -3,6 +3,7 @@
 #include "console/console.hpp"
 #include "game/game_loop.hpp"
 #include "game/game_state.hpp"
+#include "world/world.hpp"
 
 namespace verdane {
 
@@ -22,10 +23,10 @@ void start_new_game() {
   if (input_ended()) {
     return;
   }
-  // Outside, column 8, row 7, without the key.
-  game.pos_y = '7';
-  game.pos_x = '8';
-  game.area = '0';
+  // The start square, without the key.
+  game.pos_y = start_square.pos_y;
+  game.pos_x = start_square.pos_x;
+  game.area = start_square.area;
   game.has_key_1 = '0';
   run_game_loop();
 }

@@ -1,28 +1,33 @@
 #include "game/info_screen.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
+#include "world/world.hpp"
 
 namespace verdane {
 namespace {
 
 constexpr std::string_view star_line = "*********************************************\n";
 
-// By area code, '0' to '5'; each pads the box line to its closing star.
-constexpr std::string_view location_texts[] = {
-    "Outside                   *\n",  //
-    "Dungeon 1                 *\n",  //
-    "Dungeon 2                 *\n",  //
-    "Dungeon 3                 *\n",  //
-    "Dungeon 4                 *\n",  //
-    "Castle                    *\n",
-};
+// The box is 45 characters wide; the location's name stands in the 26
+// after "*Your Location is ", padded to the closing star.
+constexpr std::size_t location_width = 26;
+constexpr std::string_view padding = "                          ";
+static_assert(padding.size() == location_width);
+static_assert(std::ranges::all_of(area_names, [](std::string_view name) {
+  return name.size() <= location_width;
+}));
 
-constexpr std::string_view location_text(char area) {
+void print_location(char area) {
   const auto index = static_cast<unsigned char>(area - '0');
-  return index < std::size(location_texts) ? location_texts[index] : std::string_view{};
+  if (index < area_names.size()) {
+    print_text(area_names[index]);
+    print_text({padding.data(), location_width - area_names[index].size()});
+    print_text("*\n");
+  }
 }
 
 }  // namespace
@@ -35,7 +40,7 @@ void show_info_screen() {
                                    : "Dou't Have                         *\n");
   print_text(star_line);
   print_text("*Your Location is ");
-  print_text(location_text(game.area));
+  print_location(game.area);
   print_text(star_line);
   print_text("*Cor. ");
   print_text({&game.pos_x, 1});

@@ -11,8 +11,9 @@
 //   tests/cells/every_cell.screens (by hand, from the phrase texts) and, for
 //   Outside, redraw tests/maps/outside.map; docs/world-map.md is the output
 //   of the world_map tool.
-// - A region: its name in `region_names` (world.hpp), its table in a header
-//   like this one, listed in `region_tables` (regions.hpp) at its area code.
+// - A region: its table in a header like this one, listed in
+//   `region_tables` (regions.hpp) at its area code; its name is already in
+//   `area_names` (world.hpp).
 // The build then checks every entry (world_checks.hpp): a square off the
 // grid or listed twice, exits that do not read, an exit to no cell, a prompt
 // that is no exit, a phrase without a text in its slot, a screen that does

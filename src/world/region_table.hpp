@@ -108,8 +108,8 @@ constexpr bool is_digit(char ch) {
 
 // "Outside 0,9" and the like: a region's name, a space, column and row.
 constexpr std::optional<Square> read_square(std::string_view text) {
-  for (std::size_t region = 0; region < region_names.size(); ++region) {
-    const std::string_view name = region_names[region];
+  for (std::size_t region = 0; region < area_names.size(); ++region) {
+    const std::string_view name = area_names[region];
     if (text.size() == name.size() + 4 && text.starts_with(name) && text[name.size()] == ' ') {
       const std::string_view at = text.substr(name.size() + 1);
       if (is_digit(at[0]) && at[1] == ',' && is_digit(at[2])) {

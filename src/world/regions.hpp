@@ -1,4 +1,5 @@
-// Every region's table, indexed by area code, in the order of region_names.
+// Every region's table, indexed by area code, in the order of area_names.
+// A new region: its table in a header like outside.hpp, and one entry here.
 #pragma once
 
 #include "world/dungeon_1.hpp"

@@ -78,6 +78,10 @@ constexpr Cell undefined_cell{};
 
 }  // namespace
 
+std::size_t regions() {
+  return world.size();
+}
+
 const Cell& cell_at(char area, char pos_x, char pos_y) {
   const auto region = static_cast<unsigned char>(area - '0');
   const auto column = static_cast<unsigned char>(pos_x - '0');

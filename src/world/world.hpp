@@ -12,9 +12,11 @@
 
 namespace verdane {
 
-// The regions that have cells, by area code (GameState::area): '0' is
-// Outside, '1' Dungeon 1. The region tables are listed in this order too.
-inline constexpr std::array<std::string_view, 2> region_names = {"Outside", "Dungeon 1"};
+// The areas of the world by area code (GameState::area), with the names
+// the info screen prints. The first ones have cells: their region tables
+// are listed in this order too (regions.hpp); the others have none yet.
+inline constexpr std::array<std::string_view, 6> area_names = {
+    "Outside", "Dungeon 1", "Dungeon 2", "Dungeon 3", "Dungeon 4", "Castle"};
 
 constexpr char area_code(std::size_t region) {
   return static_cast<char>('0' + region);
@@ -44,6 +46,9 @@ struct Square {
   constexpr auto operator<=>(const Square&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
+// Where every game starts: the dirt road beside the town.
+inline constexpr Square start_square{.area = OUTSIDE, .pos_x = '8', .pos_y = '7'};
+
 struct Cell {
   CellKind kind = CellKind::UNDEFINED;
   // Plain cells only: the lines of the screen.
@@ -60,6 +65,9 @@ struct Cell {
 
 inline constexpr std::size_t region_width = 10;
 using Region = std::array<Cell, region_width * region_width>;  // by row, then column
+
+// How many areas have cells: area codes '0' up to area_code(regions() - 1).
+std::size_t regions();
 
 // The cell the player stands on. Never fails: a square no region table lists,
 // and every square of an area without a region, is UNDEFINED.

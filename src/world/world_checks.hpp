@@ -29,7 +29,7 @@ namespace verdane {
 // Every rule a table must keep, in the order they are checked.
 enum class Rule : std::uint8_t {
   NONE,
-  // The tables are listed one per region name, in the order of area codes.
+  // The tables are listed one per area, in the order of area codes.
   REGION_LIST_DIFFERS,
   // An entry names a square of the 10 by 10 grid.
   SQUARE_OFF_THE_GRID,
@@ -66,8 +66,8 @@ namespace checks_detail {
 
 constexpr Slip slip(std::size_t region, int column, int row, Rule rule) {
   Slip found;
-  if (region < region_names.size()) {
-    const std::string_view name = region_names[region];
+  if (region < area_names.size()) {
+    const std::string_view name = area_names[region];
     for (std::size_t i = 0; i < name.size() && i + 1 < std::size(found.region); ++i) {
       found.region[i] = name[i];
     }
@@ -154,10 +154,11 @@ constexpr Rule cell_slip(std::span<const RegionTable> tables, const RegionTable&
 
 namespace checks_detail {
 
-// The tables stand one per region name, in the order of area codes.
+// The tables stand one per area, in the order of area codes, and no more
+// than there are areas.
 constexpr Slip region_list_slip(std::span<const RegionTable> tables) {
-  if (tables.size() != region_names.size()) {
-    return slip(region_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
+  if (tables.empty() || tables.size() > area_names.size()) {
+    return slip(area_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
   }
   for (std::size_t region = 0; region < tables.size(); ++region) {
     if (tables[region].area != area_code(region)) {

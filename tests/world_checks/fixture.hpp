@@ -1,8 +1,9 @@
-// A small world for the world check tests: two regions alike, each two plain
-// cells and a pit in the top-left corner of an otherwise undefined grid. A
-// test file replaces the region that SLIP_REGION names (0 or 1; the build
-// compiles every file once for each) with a table that has one slip, and
-// asserts on the game's own checker, exactly as the game does.
+// A small world for the world check tests: as many regions as the game has,
+// alike, each two plain cells and a pit in the top-left corner of an
+// otherwise undefined grid. A test file replaces the region that SLIP_REGION
+// names (the build compiles every file once for each region) with a table
+// that has one slip, and asserts on the game's own checker, exactly as the
+// game does.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "world/regions.hpp"
 #include "world/world_checks.hpp"
 
 #ifndef SLIP_REGION
@@ -31,13 +33,16 @@ inline constexpr DesignedCells sound_cells = {.plain = 2, .pits = 1, .keys = 0};
 
 inline constexpr std::size_t slip_region = SLIP_REGION;
 
-// Both regions sound, but for the one SLIP_REGION names, which gets these
-// entries.
-constexpr std::array<RegionTable, 2> world_with(std::span<const PlainEntry> plain,
-                                                std::span<const SpecialEntry> special = pit,
-                                                DesignedCells designed = sound_cells) {
-  std::array<RegionTable, 2> world = {RegionTable{OUTSIDE, sound_plain, pit, sound_cells},
-                                      RegionTable{DUNGEON_1, sound_plain, pit, sound_cells}};
+// As many regions as the game has, all sound, but for the one SLIP_REGION
+// names, which gets these entries.
+inline constexpr std::size_t region_count = std::size(region_tables);
+constexpr std::array<RegionTable, region_count> world_with(
+    std::span<const PlainEntry> plain, std::span<const SpecialEntry> special = pit,
+    DesignedCells designed = sound_cells) {
+  std::array<RegionTable, region_count> world{};
+  for (std::size_t region = 0; region < region_count; ++region) {
+    world[region] = {area_code(region), sound_plain, pit, sound_cells};
+  }
   world[slip_region] = {area_code(slip_region), plain, special, designed};
   return world;
 }

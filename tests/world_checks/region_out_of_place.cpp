@@ -6,7 +6,7 @@ namespace verdane::fixture {
 
 constexpr auto world = [] {
   auto tables = world_with(sound_plain);
-  tables[slip_region].area = area_code(1 - slip_region);
+  tables[slip_region].area = area_code((slip_region + 1) % region_count);
   return tables;
 }();
 static_assert(world_is_sound<first_slip(world)>);
