@@ -110,9 +110,10 @@ TEST(PrintBlankLines, WritesTheLineBreaksAskedFor) {
 }
 
 TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
-  // A screen of c line breaks gets 24 - c blank lines, before its last line
+  // A screen of c line breaks gets screen_height - c blank lines, before its
+  // last line
   // where it has one.
-  for (std::size_t breaks = 0; breaks <= 23; ++breaks) {
+  for (std::size_t breaks = 0; breaks < screen_height; ++breaks) {
     std::string content;
     for (std::size_t line = 0; line < breaks; ++line) {
       content += "line\n";
@@ -122,8 +123,9 @@ TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
     print_screen(content, "", "Command:");
     print_screen(content, "Type any key\n", "Commmand:");
     flush_output();
-    EXPECT_EQ(printed, content + std::string(24 - breaks, '\n') + "Command:" + content +
-                           std::string(23 - breaks, '\n') + "Type any key\nCommmand:");
+    EXPECT_EQ(printed, content + std::string(screen_height - breaks, '\n') + "Command:" + content +
+                           std::string(screen_height - 1 - breaks, '\n') +
+                           "Type any key\nCommmand:");
   }
 }
 

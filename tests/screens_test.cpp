@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "frontend/title_menu.hpp"
 #include "game/game_state.hpp"
 #include "world/regions.hpp"
@@ -21,7 +22,7 @@ std::string padded(const std::string& content) {
   for (const char ch : content) {
     breaks += ch == '\n' ? 1U : 0U;
   }
-  return content + std::string(24 - breaks, '\n') + "Command:";
+  return content + std::string(screen_height - breaks, '\n') + "Command:";
 }
 
 std::string screen_of(char area, char column, char row) {
@@ -51,7 +52,7 @@ TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
         const std::string where = std::string{area, ':', column, ',', row};
         ASSERT_GE(screen.size(), 8U) << where;
         EXPECT_EQ(screen.substr(screen.size() - 8), "Command:") << where;
-        EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), 24) << where;
+        EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), screen_height) << where;
         const std::string quit_line = "Type 'Q' to QUIT\n";
         const std::size_t blank_start = screen.find(quit_line) + quit_line.size();
         const std::size_t blank = screen.size() - 8 - blank_start;

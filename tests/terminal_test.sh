@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Plays the real program in a real terminal: tmux, a window of 25 lines,
-# keys typed as a person types them. After every screen the prompt must
+# Plays the real program in a real terminal: tmux, a window as tall as a
+# screen (the title screen's lines, as its transcript holds them), keys
+# typed as a person types them. After every screen the prompt must
 # stand on the bottom line with the screen filling the window above it,
 # typed letters echo after the prompt, and Ctrl-D at a prompt ends the
 # program.
-#   terminal_test.sh PROGRAM
+#   terminal_test.sh PROGRAM TESTS_DIR
 set -u
 program=$1
+tests_dir=$2
+# The title screen and the line break that ends the input: one line break
+# for each line of the window.
+rows=$(tr -cd '\n' <"$tests_dir/transcripts/end_at_title.screens" | wc -c)
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIPPED: tmux is not installed, so there is no terminal to play in"
   exit 0
@@ -27,11 +32,11 @@ fail() {
 # The program's exit status goes to a file as it ends: tmux can mark a pane
 # dead before it knows the status of what ran in it.
 printf -v play '%q; echo $? >%q' "$program" "$work/status.new"
-tmux_ new-session -d -s game -x 80 -y 25 "$play; mv $work/status.new $work/status" ||
+tmux_ new-session -d -s game -x 80 -y "$rows" "$play; mv $work/status.new $work/status" ||
   fail "tmux could not start"
 tmux_ set-option -t game status off >/dev/null
 tmux_ set-option -w -t game remain-on-exit on >/dev/null
-tmux_ resize-window -t game -x 80 -y 25 >/dev/null 2>&1
+tmux_ resize-window -t game -x 80 -y "$rows" >/dev/null 2>&1
 
 line() { tmux_ capture-pane -p -t game | sed -n "$1p"; }
 # Waits until the command "$@" succeeds, for ten seconds at the most.
@@ -49,16 +54,16 @@ wait_for() {
 }
 # A full screen: first line at the top of the window, prompt at the bottom.
 expect_screen() {
-  wait_for 25 "$2"
+  wait_for "$rows" "$2"
   wait_for 1 "$1"
 }
 type_keys() { tmux_ send-keys -t game "$@"; }
 
-[[ $(tmux_ display-message -p -t game '#{pane_height}') == 25 ]] || fail "the window is not 25 lines"
+[[ $(tmux_ display-message -p -t game '#{pane_height}') == "$rows" ]] || fail "the window is not $rows lines"
 
 expect_screen "Verdane Demo v1.0.0" "Command:"
 type_keys x
-wait_for 25 "Command:x"
+wait_for "$rows" "Command:x"
 type_keys Enter
 expect_screen "Verdane Demo v1.0.0" "Command:"
 type_keys h Enter
@@ -76,7 +81,7 @@ expect_screen "You are standing on a dirt road." "Command:"
 wait_for 9 "To the West is a bridge over the river."
 # The info screen is one line shorter: the typed line above it stays in view.
 type_keys i Enter
-wait_for 25 "Command:"
+wait_for "$rows" "Command:"
 wait_for 1 "Command:i"
 wait_for 2 "                   SUBSCREEN"
 wait_for 8 "*Cor. 7,7                                   *"
@@ -88,4 +93,4 @@ ended() { [[ -f $work/status ]]; }
 eventually ended || fail "Ctrl-D did not end the program"
 status=$(cat "$work/status")
 [[ $status == 0 ]] || fail "exit status $status after Ctrl-D"
-echo "played in a 25-line terminal: every screen fills the window, prompt on the bottom line"
+echo "played in a $rows-line terminal: every screen fills the window, prompt on the bottom line"

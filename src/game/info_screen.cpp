@@ -33,25 +33,33 @@ void print_location(char area) {
 }  // namespace
 
 void show_info_screen() {
-  print_text("                   SUBSCREEN\n");
-  print_text(star_line);
-  print_text("*Key 1 = ");
-  print_text(game.has_key_1 == '1' ? "Have Key 1                         *\n"
-                                   : "Dou't Have                         *\n");
-  print_text(star_line);
-  print_text("*Your Location is ");
+  // The box and its lines, counted as they go out: the screen is one line
+  // shorter than the others, so its prompt follows one line break fewer.
+  std::size_t breaks = 0;
+  const auto line = [&breaks](std::string_view text) {
+    print_text(text);
+    breaks += count_line_breaks(text);
+  };
+  line("                   SUBSCREEN\n");
+  line(star_line);
+  line("*Key 1 = ");
+  line(game.has_key_1 == '1' ? "Have Key 1                         *\n"
+                             : "Dou't Have                         *\n");
+  line(star_line);
+  line("*Your Location is ");
   print_location(game.area);
-  print_text(star_line);
-  print_text("*Cor. ");
-  print_text({&game.pos_x, 1});
-  print_text(",");
-  print_text({&game.pos_y, 1});
-  print_text("                                   *\n");
-  print_text(star_line);
-  print_text("\n");
-  // One line fewer than the other screens: 23 line breaks before the prompt.
-  print_blank_lines(13);
-  print_text("TYPE any letter or number key to return to game\n");
+  ++breaks;
+  line(star_line);
+  line("*Cor. ");
+  line({&game.pos_x, 1});
+  line(",");
+  line({&game.pos_y, 1});
+  line("                                   *\n");
+  line(star_line);
+  line("\n");
+  constexpr std::string_view instruction = "TYPE any letter or number key to return to game\n";
+  print_blank_lines(screen_height - 1 - breaks - count_line_breaks(instruction));
+  print_text(instruction);
   print_text("Command:");
   char scratch = ' ';
   read_command_key(scratch);

@@ -25,8 +25,10 @@ import {
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
 const webDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
-// The console's rows: every screen puts its prompt on the last of them.
-const ROWS = 25;
+// The console's rows: every screen puts its prompt on the last of them, as
+// the title screen's transcript shows (its line breaks, and the one that
+// ends the input).
+const ROWS = fs.readFileSync(path.join(transcriptsDir, 'end_at_title.screens'), 'latin1').split('\n').length - 1;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
