@@ -50,6 +50,12 @@ cases=(
   "strace poll_enomem  |1|verdane: read error: Cannot allocate memory|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=ENOMEM"
   "strace poll_einval  |1|verdane: write error: Invalid argument|0|inject write:error=EAGAIN:when=1 -e inject=poll:error=EINVAL"
   "strace eintr_once   |0||all|inject read:error=EINTR:when=1 -e inject=write:error=EINTR:when=2"
+  "strace write_none   |1||$title_bytes|inject write:retval=0:when=2..7"
+  "strace write_eperm  |1|verdane: write error: Operation not permitted|$title_bytes|inject write:error=EPERM:when=2"
+  "strace poll_eintr   |0||all|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR:when=1"
+  "strace poll_eintrs  |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR"
+  "strace close_eio    |1|verdane: write error: Input/output error|all|inject close:error=EIO:when=1"
+  "strace long_eintrs  |0||-|input=\$long_keys inject write:error=EINTR:when=1+2"
 )
 
 # The program with its system calls made to fail: inject CALL:error=E:when=W
@@ -62,28 +68,36 @@ inject() {
   for spec in "$@"; do
     [[ $spec == -e ]] && continue
     spec=${spec#inject=}
-    if [[ $spec != *when=* ]]; then
+    if [[ $spec != *when=* || $spec == *when=*..* ]]; then
+      if [[ $spec == *when=*..* ]]; then
+        local range=${spec##*when=} skip
+        skip=$(calls_before "${spec%%:*}")
+        spec="${spec%when=*}when=$((${range%..*} + skip))..$((${range#*..} + skip))"
+      fi
       options+=(-e "inject=$spec")
       continue
     fi
     local call=${spec%%:*} when=${spec##*when=}
-    local first=${when%+} offset
+    local first=${when%%+*} offset
     offset=$(calls_before "$call")
-    when=$((first + offset))
-    [[ ${spec##*when=} == *+ ]] && when="$when..$((when + 2000))"
+    case ${spec##*when=} in
+      *+) when="$((first + offset))..$((first + offset + 2000))" ;;
+      *+*) when="$((first + offset))+${when#*+}" ;;
+      *) when=$((first + offset)) ;;
+    esac
     options+=(-e "inject=${spec%when=*}when=$when")
   done
   # (The leak checker of a sanitizer build cannot run under strace.)
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    strace -qq -o /dev/null -e trace=read,write,poll -e signal=none "${options[@]}" \
-    "$program" <"$keys" >"$out"
+    strace -qq -o /dev/null -e trace=read,write,poll,close -e signal=none "${options[@]}" \
+    "$program" <"${input:-$keys}" >"$out"
 }
 
 # How many calls of a kind the process makes before the game's first one on
 # its standard streams.
 calls_before() {
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o "$work/trace" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
-  grep -n -m 1 -E "^$1\((0|1)," "$work/trace" | cut -d: -f1 | awk '{ print $1 - 1 }'
+  grep -n -m 1 -E "^$1\((0|1)[,)]" "$work/trace" | cut -d: -f1 | awk '{ print $1 - 1 }'
 }
 
 have_strace=false
@@ -98,12 +112,12 @@ for entry in "${cases[@]}"; do
       continue
     fi
     name=${entry#strace }
-    name=${name%% *}
+    name=${name%%[ |]*}
   fi
   out=$work/out
   rm -f "$out" "$work/w"
   : >"$out"
-  export program keys work out
+  export program keys work out long_keys
   export -f calls_before
   timeout 20 bash -c "$(declare -f inject); $command" 2>"$work/err" </dev/null
   got=$?

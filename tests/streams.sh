@@ -59,6 +59,13 @@ case $case_name in
     { "$program" >/dev/null; cat >"$work/left"; } <"$work/keys"
     [[ $(cat "$work/left") == $'the rest\nand more' ]] ||
       fail "left for the next reader: '$(cat "$work/left")'"
+    # The key at the very start, and one byte left after its line.
+    for pair in $'q\nthe rest|the rest' $'q\nx|x' $'qq\n\nx|\nx'; do
+      printf '%s' "${pair%|*}" >"$work/keys"
+      { "$program" >/dev/null; cat >"$work/left"; } <"$work/keys"
+      [[ $(cat "$work/left"; echo .) == "${pair#*|}." ]] ||
+        fail "after '${pair%|*}' left '$(cat "$work/left")', not '${pair#*|}'"
+    done
     printf 'q' >"$work/keys"
     { "$program" >/dev/null; cat >"$work/left"; } <"$work/keys"
     [[ ! -s $work/left ]] || fail "left after a last line with no line break: '$(cat "$work/left")'"
