@@ -9,7 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 # indented by one space and blank lines written as " .".
 file(READ ${SOURCE_DIR}/packaging/copyright.head copyright)
 file(READ ${SOURCE_DIR}/LICENSE license)
-string(REGEX REPLACE "^MIT License\n+" "" license "${license}")  # the header names it Expat
+string(REGEX REPLACE "^MIT License\n+" "" license "${license}") # the header names it Expat
 string(REGEX REPLACE "\n+$" "" license "${license}")
 string(REPLACE "\n" "\n " license " ${license}")
 string(REPLACE "\n \n" "\n .\n" license "${license}")
@@ -18,19 +18,44 @@ file(WRITE ${OUTPUT_DIR}/copyright "${copyright}")
 
 # The day of the week of a date, as RFC 5322 writes it.
 function(weekday year month day out)
-  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  set(offsets
+      0
+      3
+      2
+      5
+      0
+      3
+      5
+      1
+      4
+      6
+      2
+      4)
   math(EXPR index "${month} - 1")
   list(GET offsets ${index} offset)
   if(month LESS 3)
     math(EXPR year "${year} - 1")
   endif()
-  math(EXPR number "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${day}) % 7")
+  math(EXPR number
+       "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${offset} + ${day}) % 7")
   set(names Sun Mon Tue Wed Thu Fri Sat)
   list(GET names ${number} name)
   set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+set(month_names
+    Jan
+    Feb
+    Mar
+    Apr
+    May
+    Jun
+    Jul
+    Aug
+    Sep
+    Oct
+    Nov
+    Dec)
 file(STRINGS ${SOURCE_DIR}/CHANGELOG.md lines)
 set(changelog "")
 set(trailer "")
@@ -44,7 +69,8 @@ foreach(line IN LISTS lines)
     math(EXPR index "${month} - 1")
     list(GET month_names ${index} month_name)
     string(APPEND changelog "${trailer}verdane (${version}) unstable; urgency=medium\n\n")
-    set(trailer "\n -- ${MAINTAINER}  ${name}, ${CMAKE_MATCH_4} ${month_name} ${year} 00:00:00 +0000\n\n")
+    set(trailer
+        "\n -- ${MAINTAINER}  ${name}, ${CMAKE_MATCH_4} ${month_name} ${year} 00:00:00 +0000\n\n")
   elseif(line MATCHES "^- (.*)$")
     string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
   elseif(line MATCHES "^  (.*)$" AND NOT trailer STREQUAL "")

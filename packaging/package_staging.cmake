@@ -12,5 +12,5 @@ set(staged "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 file(COPY_FILE "${CPACK_VERDANE_MAN_PAGE}" "${staged}/${CPACK_VERDANE_MAN_DIR}/verdane.6.gz")
 file(MAKE_DIRECTORY "${staged}/share/lintian/overrides")
 file(COPY_FILE "${CPACK_VERDANE_LINTIAN_OVERRIDES}" "${staged}/share/lintian/overrides/verdane")
-file(CHMOD "${staged}/share/lintian/overrides/verdane" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
-     WORLD_READ)
+file(CHMOD "${staged}/share/lintian/overrides/verdane" PERMISSIONS OWNER_READ OWNER_WRITE
+     GROUP_READ WORLD_READ)
