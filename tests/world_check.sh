@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compiles one broken table of tests/world_checks/ with its slip in one
 # region, and checks that the build fails through the game's own checker,
-# naming that region, the entry's column and row, and the rule: the file's
-# first line, "// Slip: COLUMN, ROW, RULE". Only the compiler's own report
+# naming the rule, that region's area code, and the entry's column and row
+# as the file's first line gives them ("// Slip: COLUMN, ROW, RULE"). Only the compiler's own report
 # counts, not the source lines it echoes: exactly one error, the failed check,
 # and the slip as the compiler instantiated it. "// Slip: none" must compile.
 #   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_INDEX REGION_NAME
@@ -29,10 +29,17 @@ fi
 [[ $status -ne 0 ]] || fail "a table with a slip compiles"
 # The compiler's own lines name a file and a line; echoed source lines are
 # indented with their line numbers.
-errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ')
+# (clang adds that the check's own assertion is then no constant, a mere
+# consequence of the failed one.)
+errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ' |
+  grep -v 'error: static_assert expression is not an integral constant expression')
 [[ $(echo "$errors" | wc -l) -eq 1 ]] || fail "more than one error, or none"
-[[ $errors == *": error: static assertion failed: "* ]] || fail "not the checker's failed assertion"
-slip="Slip{\"$name\", ${expected%, *}, verdane::Rule::${expected##*, }}"
-echo "$report" | grep -E '^[^ ]+: In instantiation of ' | grep -qF "WorldCheck<verdane::$slip>" ||
-  fail "the compiler does not name $slip"
-echo "fails with $slip"
+[[ $errors == *": error: static assertion failed: "* || $errors == *": error: static_assert failed "* ]] ||
+  fail "not the checker's failed assertion"
+area=$(printf "\\$(printf '%03o' $((48 + region)))")
+slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"
+# g++ says "In instantiation of 'struct ...'", clang "note: in instantiation
+# of template class '...'".
+echo "$report" | grep -iE '(^[^ ]+: In instantiation of |: note: in instantiation of )' | grep -qF "$slip" ||
+  fail "the compiler does not name $slip (the region $name)"
+echo "fails with $slip (the region $name)"

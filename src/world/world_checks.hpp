@@ -1,16 +1,17 @@
 // The checks on the region tables, run while the program is compiled: a slip
-// in a table fails the build, and the compiler's message names the region,
-// the column and row of the entry, and the rule it breaks.
+// in a table fails the build, and the compiler's message names the rule it
+// breaks, the region's area code, and the column and row of the entry.
 //
 // first_slip walks the tables entry by entry and returns the first slip it
 // finds; world_is_sound<first_slip(...)> fails to compile on any slip, and
-// g++ prints the slip as it instantiates the check:
+// g++ and clang alike print the slip as they instantiate the check:
 //
-//   In instantiation of 'struct verdane::WorldCheck<verdane::Slip{"Outside",
-//   3, 7, verdane::Rule::EXIT_LEADS_TO_NO_CELL}>'
+//   In instantiation of 'struct verdane::WorldCheck<verdane::Rule::
+//   EXIT_LEADS_TO_NO_CELL, '0', 3, 7>'
 //
 // A rule about a whole region (the number of its cells) names column and row
-// -1; a rule about the list of regions names no region at all.
+// -1; a rule about the list of regions names the area code of the first
+// table out of place.
 #pragma once
 
 #include <cstddef>
@@ -53,10 +54,10 @@ enum class Rule : std::uint8_t {
   SCREEN_TOO_TALL,
 };
 
-// The first slip found, or Rule::NONE. A structural type, so that it can be
-// a template argument and the compiler prints it.
+// The first slip found, or Rule::NONE: the rule, the area code of the
+// region, and the entry's column and row.
 struct Slip {
-  char region[16] = {};
+  char area = ' ';
   int column = -1;
   int row = -1;
   Rule rule = Rule::NONE;
@@ -66,12 +67,7 @@ namespace checks_detail {
 
 constexpr Slip slip(std::size_t region, int column, int row, Rule rule) {
   Slip found;
-  if (region < area_names.size()) {
-    const std::string_view name = area_names[region];
-    for (std::size_t i = 0; i < name.size() && i + 1 < std::size(found.region); ++i) {
-      found.region[i] = name[i];
-    }
-  }
+  found.area = area_code(region);
   found.column = column;
   found.row = row;
   found.rule = rule;
@@ -241,16 +237,17 @@ constexpr Slip first_slip(std::span<const RegionTable> tables,
 }
 
 // Instantiated with the first slip of a world: fails to compile, naming the
-// slip, unless there is none.
-template <Slip slip>
+// slip's rule, area code, column and row, unless there is none.
+template <Rule rule, char area, int column, int row>
 struct WorldCheck {
-  static_assert(slip.rule == Rule::NONE,
-                "a table of the world breaks a rule: the Slip named above gives the region, the "
-                "entry's column and row, and the rule");
+  static_assert(rule == Rule::NONE,
+                "a table of the world breaks a rule: the WorldCheck named above gives the rule, "
+                "the region's area code, and the entry's column and row");
   static constexpr bool passed = true;
 };
 
 template <Slip slip>
-inline constexpr bool world_is_sound = WorldCheck<slip>::passed;
+inline constexpr bool world_is_sound =
+    WorldCheck<slip.rule, slip.area, slip.column, slip.row>::passed;
 
 }  // namespace verdane
