@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/title_menu.hpp"
+#include "game/keys.hpp"
 
 namespace verdane {
 namespace {
@@ -50,6 +53,16 @@ TEST(Commands, TakeEitherCaseAtEveryScreenThatReadsOne) {
        "*Key 1 = Dou't Have                         *\n"},
       {crossroads, 'q', "", "Verdane Demo v1.0.0\n"},
   };
+  // Every key of the table, and no other, has its case here.
+  std::set<std::pair<bool, char>> tried;
+  for (const Case& c : cases) {
+    tried.insert({c.screen.empty(), static_cast<char>(std::toupper(c.command))});
+  }
+  std::set<std::pair<bool, char>> table;
+  for (const Key& key : keys) {
+    table.insert({key.screen == KeyScreen::TITLE_MENU, key.letter});
+  }
+  EXPECT_EQ(tried, table) << "the cases and the table of keys (src/game/keys.hpp) differ";
   for (const Case& c : cases) {
     for (const char command : {c.command, static_cast<char>(std::toupper(c.command))}) {
       const std::string shown = shown_after(c.screen, c.screen + command + c.after);

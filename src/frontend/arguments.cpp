@@ -4,31 +4,43 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "game/keys.hpp"
 #include "verdane/version.hpp"
 
 namespace verdane {
 namespace {
 
-constexpr std::string_view usage =
-    "Usage: verdane [--help | --version]\n"
-    "\n"
-    "A text adventure for the console. Walk the country around the town of\n"
-    "Farmin one square at a time, find your way through the tunnels of\n"
-    "Dungeon 1 without falling into a pit, and look for Key 1.\n"
-    "\n"
-    "With no arguments the game starts. At each prompt type a letter and Enter:\n"
-    "  title menu        N new game, H help page, Q leave the program\n"
-    "  a square          N E S W walk, I info screen, Q end the game\n"
-    "  other screens     any key but a space continues\n"
-    "Upper or lower case does not matter. Every screen is 25 lines high: play\n"
-    "in a terminal of at least 80 columns and 25 lines.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help  show this help and exit\n"
-    "  --version   show the version and exit\n"
-    "\n"
-    "verdane takes no other arguments. Exit status: 0, 1 when reading the\n"
-    "input or writing the screens failed, 2 for an argument it does not take.\n";
+// The usage, with the keys of the title menu and of a square as the game
+// itself knows them.
+constexpr auto usage_text = [] {
+  KeyLine<2048> text;
+  text.add(
+      "Usage: verdane [--help | --version]\n"
+      "\n"
+      "A text adventure for the console. Walk the country around the town of\n"
+      "Farmin one square at a time, find your way through the tunnels of\n"
+      "Dungeon 1 without falling into a pit, and look for Key 1.\n"
+      "\n"
+      "With no arguments the game starts. At each prompt type a letter and Enter:\n"
+      "  title menu        ");
+  text.add(key_line(KeyScreen::TITLE_MENU).view());
+  text.add("\n  a square          ");
+  text.add(key_line(KeyScreen::SQUARE).view());
+  text.add(
+      "\n"
+      "  other screens     any key but a space continues\n"
+      "Upper or lower case does not matter. Every screen is 25 lines high: play\n"
+      "in a terminal of at least 80 columns and 25 lines.\n"
+      "\n"
+      "Options:\n"
+      "  -h, --help  show this help and exit\n"
+      "  --version   show the version and exit\n"
+      "\n"
+      "verdane takes no other arguments. Exit status: 0, 1 when reading the\n"
+      "input or writing the screens failed, 2 for an argument it does not take.\n");
+  return text;
+}();
+constexpr std::string_view usage = usage_text.view();
 
 constexpr std::string_view version = "verdane " VERDANE_VERSION "\n";
 

@@ -1,10 +1,13 @@
 #include "frontend/title_menu.hpp"
 
+#include <optional>
+
 #include "console/console.hpp"
 #include "frontend/arguments.hpp"
 #include "frontend/help_page.hpp"
 #include "frontend/story_intro.hpp"
 #include "game/game_state.hpp"
+#include "game/keys.hpp"
 
 namespace verdane {
 namespace {
@@ -48,11 +51,12 @@ void run_title_menu() {
       return;
     }
     print_text("\n");
-    if (choice == 'n' || choice == 'N') {
+    const std::optional<KeyAction> action = action_of(KeyScreen::TITLE_MENU, choice);
+    if (action == KeyAction::NEW_GAME) {
       start_new_game();
-    } else if (choice == 'h' || choice == 'H') {
+    } else if (action == KeyAction::HELP_PAGE) {
       show_help_page();
-    } else if (choice == 'q' || choice == 'Q') {
+    } else if (action == KeyAction::LEAVE) {
       return;
     }
     if (input_ended()) {

@@ -5,6 +5,7 @@
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/info_screen.hpp"
+#include "game/keys.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
@@ -21,33 +22,33 @@ void move(const Cell& cell, Direction direction) {
 }
 
 void carry_out(const Cell& cell, char command) {
-  switch (command) {
-    case 'N':
-    case 'n':
+  const std::optional<KeyAction> action = action_of(KeyScreen::SQUARE, command);
+  if (!action) {
+    return;  // any other key: the same screen again
+  }
+  switch (*action) {
+    case KeyAction::NORTH:
       move(cell, Direction::NORTH);
       break;
-    case 'E':
-    case 'e':
+    case KeyAction::EAST:
       move(cell, Direction::EAST);
       break;
-    case 'S':
-    case 's':
+    case KeyAction::SOUTH:
       move(cell, Direction::SOUTH);
       break;
-    case 'W':
-    case 'w':
+    case KeyAction::WEST:
       move(cell, Direction::WEST);
       break;
-    case 'I':
-    case 'i':
+    case KeyAction::INFO:
       show_info_screen();
       break;
-    case 'Q':
-    case 'q':
+    case KeyAction::END_GAME:
       game.play_state = STOPPED;
       break;
-    default:
-      break;
+    case KeyAction::NEW_GAME:
+    case KeyAction::HELP_PAGE:
+    case KeyAction::LEAVE:
+      break;  // title menu keys, never found on a square
   }
 }
 
