@@ -17,14 +17,6 @@
 namespace verdane {
 namespace {
 
-std::string padded(const std::string& content) {
-  std::size_t breaks = 0;
-  for (const char ch : content) {
-    breaks += ch == '\n' ? 1U : 0U;
-  }
-  return content + std::string(screen_height - breaks, '\n') + "Command:";
-}
-
 std::string screen_of(char area, char column, char row) {
   return std::string(cell_at(area, column, row).screen);
 }
@@ -65,83 +57,52 @@ TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
   EXPECT_EQ(screens, designed_plain_cells());
 }
 
-TEST(CellScreens, AreComposedFromTheirLinesInOrder) {
+TEST(CellScreens, ShowTheDesignsEdgeCases) {
+  // Every screen is compared whole with tests/cells/every_cell.screens; these
+  // are the cases the design points out, each as what the screen must begin
+  // with, hold, or lack.
   struct Case {
-    char area, column, row;
-    std::string content;
+    Square square;
+    std::string_view begins;
+    std::string_view holds;
+    std::string_view lacks;
   };
   const std::vector<Case> cases = {
-      // The start square: the town to the East, 9 blank lines.
-      {'0', '8', '7',
-       "You are standing on a dirt road.\n\n"
-       "To the North, the dirt road continues for about 1 mile.\n\n"
-       "To the East is your town only when you have saved\n"
-       "   the food supply may you enter it again.\n\n"
-       "To the South are great mountains, it would not be a good idea to enter them.\n\n"
-       "To the West, the dirt road continues for about 1 mile.\n\n"
-       "Type 'N' to go North\nType 'W' to go West\nType 'I' for Info\nType 'Q' to QUIT\n"},
       // An empty North slot: the stand line is followed by the East line.
-      {'0', '0', '5',
-       "You are standing in a grassland.\n\n"
-       "To the East is grassland for about 2 miles.\n\n"
-       "To the South are great mountains, it would not be a good idea to enter them.\n\n"
-       "To the West are great mountains, it would not be a good idea to enter them.\n\n"
-       "Type 'E' to go East\nType 'I' for Info\nType 'Q' to QUIT\n"},
-      // Empty North and East, the town to the South.
-      {'0', '9', '6',
-       "You are standing in a grassland.\n\n"
-       "To the South is your town only when you have saved\n"
-       "   the food supply may you enter it again.\n\n"
-       "To the West, the dirt road continues for about 1 mile.\n\n"
-       "Type 'W' to go West\nType 'I' for Info\nType 'Q' to QUIT\n"},
-      // No exits at all.
-      {'0', '9', '9',
-       "You are standing in a massive forest.\n\n"
-       "To the East is a massive forest.\n\n"
-       "To the South are great mountains, it would not be a good idea to enter them.\n\n"
-       "To the West are great mountains, it would not be a good idea to enter them.\n\n"
-       "Type 'I' for Info\nType 'Q' to QUIT\n"},
-      // The gate, with the road far to the East (no comma).
-      {'0', '0', '9',
-       "You are standing at the entrance to Dungeon 1.\n\n"
-       "To the North is a massive forest.\n\n"
-       "To the East the dirt road continues as far as you can see.\n\n"
-       "If you go South you will enter Dungeon 1.\n\n"
-       "To the West are great mountains, it would not be a good idea to enter them.\n\n"
-       "Type 'N' to go North\nType 'E' to go East\nType 'S' to go South\n"
-       "Type 'I' for Info\nType 'Q' to QUIT\n"},
-      // The way out of the dungeon.
-      {'1', '5', '9',
-       "You are standing at the exit to Dungeon 1.\n\n"
-       "To the North the Tunnel continues on as far as you can see.\n\n"
-       "To the East the Tunnel ends.\n\n"
-       "If you go South you will exit Dungeon 1.\n\n"
-       "To the West the Tunnel ends.\n\n"
-       "Type 'N' to go North\nType 'S' to go South\nType 'I' for Info\nType 'Q' to QUIT\n"},
-      // South works here but only West is offered.
-      {'1', '8', '7',
-       "You are standing in a dark Tunnel.\n\n"
-       "To the North the Tunnel ends.\n\n"
-       "To the East the Tunnel ends.\n\n"
-       "To the South the Tunnel continues for about 100 feet.\n\n"
-       "To the West the Tunnel continues on as far as you can see.\n\n"
-       "Type 'W' to go West\nType 'I' for Info\nType 'Q' to QUIT\n"},
+      {{OUTSIDE, '0', '5'},
+       "You are standing in a grassland.\n\nTo the East is grassland for about 2 miles.\n\n",
+       "",
+       "To the North"},
+      // Empty North and East: the stand line, the South town lines, West.
+      {{OUTSIDE, '9', '6'},
+       "You are standing in a grassland.\n\nTo the South is your town only when you have saved\n"
+       "   the food supply may you enter it again.\n\nTo the West",
+       "",
+       "To the East"},
+      // From the start square only North and West are offered.
+      {start_square, "", "\n\nType 'N' to go North\nType 'W' to go West\nType 'I' for Info\n",
+       "Type 'E'"},
+      // No exits at all: no direction is offered.
+      {{OUTSIDE, '9', '9'}, "", ".\n\nType 'I' for Info\nType 'Q' to QUIT\n", "to go"},
+      // The road far: no comma after "To the East".
+      {{OUTSIDE, '0', '9'}, "", "To the East the dirt road continues as far as you can see.\n", ""},
+      // South works at 8,7 of Dungeon 1 but only West is offered.
+      {{DUNGEON_1, '8', '7'}, "", "\n\nType 'W' to go West\nType 'I' for Info\n", "Type 'S'"},
       // The capital Y of the line before the way out.
-      {'1', '5', '8',
-       "You are standing in a dark Tunnel.\n\n"
-       "To the North the Tunnel continues for about 200 feet.\n\n"
-       "To the East the Tunnel ends.\n\n"
-       "If You go South you will be at the exit to Dungeon 1.\n\n"
-       "To the West the Tunnel ends.\n\n"
-       "Type 'N' to go North\nType 'S' to go South\nType 'I' for Info\nType 'Q' to QUIT\n"},
+      {{DUNGEON_1, '5', '8'}, "", "If You go South you will be at the exit to Dungeon 1.\n\n", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(screen_of(c.area, c.column, c.row), padded(c.content))
-        << c.area << ":" << c.column << "," << c.row;
+    const std::string screen = screen_of(c.square.area, c.square.pos_x, c.square.pos_y);
+    const std::string where{c.square.area, ':', c.square.pos_x, ',', c.square.pos_y};
+    EXPECT_TRUE(screen.starts_with(c.begins)) << where << ":\n" << screen;
+    EXPECT_NE(screen.find(c.holds), std::string::npos) << where << ":\n" << screen;
+    if (!c.lacks.empty()) {
+      EXPECT_EQ(screen.find(c.lacks), std::string::npos) << where << ":\n" << screen;
+    }
   }
-  EXPECT_TRUE(cell_at('0', '8', '7')
-                  .screen.ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') + "Command:"))
-      << "the start square has 9 blank lines";
+  // The start square shows 9 blank lines before its prompt.
+  EXPECT_TRUE(screen_of(start_square.area, start_square.pos_x, start_square.pos_y)
+                  .ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') + "Command:"));
 }
 
 // tests/cells/every_cell.screens: each cell's expected screen after a line
@@ -168,9 +129,12 @@ TEST(CellScreens, EveryCellShowsItsExpectedScreen) {
   const std::map<std::string, std::string> expected = expected_cell_screens();
   for (const auto& [where, screen] : expected) {
     EXPECT_EQ(cell_at(where[0], where[1], where[2]).kind, CellKind::PLAIN)
-        << "an expected screen for " << where << ", which is no plain cell";
+        << "tests/cells/every_cell.screens has a block @@" << where
+        << " for a square that is no plain cell of the region tables";
     EXPECT_EQ(screen_of(where[0], where[1], where[2]), screen)
-        << where[0] << ":" << where[1] << "," << where[2];
+        << "the entry " << where[1] << "," << where[2] << " of the table of "
+        << area_names[static_cast<std::size_t>(where[0] - '0')] << " does not show the block @@"
+        << where << " of tests/cells/every_cell.screens";
   }
   std::size_t plain_cells = 0;
   for (const RegionTable& table : region_tables) {
@@ -179,12 +143,15 @@ TEST(CellScreens, EveryCellShowsItsExpectedScreen) {
         if (cell_at(table.area, column, row).kind == CellKind::PLAIN) {
           ++plain_cells;
           EXPECT_EQ(expected.count(std::string{table.area, column, row}), 1U)
-              << table.area << ":" << column << "," << row << " has no expected screen";
+              << "tests/cells/every_cell.screens has no block @@" << table.area << column << row
+              << " for the entry " << column << "," << row << " of the table of "
+              << area_names[static_cast<std::size_t>(table.area - '0')];
         }
       }
     }
   }
-  EXPECT_EQ(plain_cells, designed_plain_cells());
+  EXPECT_EQ(plain_cells, designed_plain_cells())
+      << "the plain cells of the world are not the sum of each region table's `designed.plain`";
 }
 
 TEST(PhraseTexts, DescriptionLinesTakeTwoLineBreaksAndTheTownThree) {
@@ -217,19 +184,16 @@ TEST(GameRecord, ANewGameStartsFreshAfterAnyEarlierRun) {
   EXPECT_NE(output.find("*Cor. 8,7                                   *\n"), std::string::npos);
 }
 
-TEST(GameRecord, HoldsItsLastValuesWhenAGameEnds) {
-  play_verdane_in_memory("n x wwwwwswwwss nnwwwwnnneennneeeesswws x q");
-  EXPECT_EQ(game.has_key_1, '1');
-  EXPECT_EQ(game.area, '1');
-  EXPECT_EQ(game.pos_x, '5');
-  EXPECT_EQ(game.pos_y, '4');
-  EXPECT_EQ(game.play_state, STOPPED);
-  EXPECT_EQ(game.last_command, 'x');
-  play_verdane_in_memory("n x n e q q");
-  EXPECT_EQ(game.has_key_1, '0');
-  EXPECT_EQ(game.pos_x, '9');
-  EXPECT_EQ(game.pos_y, '6');
-  EXPECT_EQ(game.last_command, 'q');
+TEST(GameRecord, ANewGameAfterFindingTheKeyStartsWithoutIt) {
+  // Key 1 found, then a second game: its info screen says the key is not
+  // had, and where the new game began.
+  const std::string output =
+      play_verdane_in_memory("n x wwwwwswwwss nnwwwwnnneennneeeesswws x n x i");
+  const std::size_t second_game = output.rfind("Good Luck");
+  ASSERT_NE(second_game, std::string::npos);
+  const std::string after = output.substr(second_game);
+  EXPECT_NE(after.find("*Key 1 = Dou't Have                         *\n"), std::string::npos);
+  EXPECT_NE(after.find("*Cor. 8,7                                   *\n"), std::string::npos);
 }
 
 }  // namespace
