@@ -96,14 +96,15 @@ struct KeyLine {
 constexpr KeyLine<> key_line(KeyScreen screen, std::string_view open = "",
                              std::string_view close = "") {
   KeyLine<> line;
-  const Key* previous = nullptr;
+  bool first = true;
+  std::string_view previous_does;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const Key& key = keys[i];
     if (key.screen != screen) {
       continue;
     }
-    if (previous != nullptr) {
-      line.add(previous->does == key.does ? " " : ", ");
+    if (!first) {
+      line.add(previous_does == key.does ? " " : ", ");
     }
     line.add(open);
     line.add({&key.letter, 1});
@@ -114,7 +115,8 @@ constexpr KeyLine<> key_line(KeyScreen screen, std::string_view open = "",
       line.add(" ");
       line.add(key.does);
     }
-    previous = &key;
+    first = false;
+    previous_does = key.does;
   }
   return line;
 }
