@@ -36,6 +36,8 @@ errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ' |
 [[ $(echo "$errors" | wc -l) -eq 1 ]] || fail "more than one error, or none"
 [[ $errors == *": error: static assertion failed: "* || $errors == *": error: static_assert failed "* ]] ||
   fail "not the checker's failed assertion"
+[[ $errors == *"a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"* ]] ||
+  fail "the checker's message does not say what the WorldCheck names"
 area=$(printf "\\$(printf '%03o' $((48 + region)))")
 slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"
 # g++ says "In instantiation of 'struct ...'", clang "note: in instantiation
