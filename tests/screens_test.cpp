@@ -18,7 +18,7 @@ namespace verdane {
 namespace {
 
 std::string screen_of(char area, char column, char row) {
-  return std::string(cell_at(area, column, row).screen);
+  return std::string(screen_of(cell_at(area, column, row)));
 }
 
 // The plain cells of every region, as the tables list them.

@@ -56,6 +56,7 @@ constexpr std::array<char, all_screens_size()> compose_all_screens() {
 }
 
 constexpr auto all_screens = compose_all_screens();
+static_assert(all_screens.size() <= 0xffff, "a screen's offset must fit in 16 bits");
 
 constexpr World with_screens() {
   World world = bare_world;
@@ -64,7 +65,8 @@ constexpr World with_screens() {
     for (Cell& cell : region) {
       if (cell.kind == CellKind::PLAIN) {
         const std::size_t size = plain_screen(cell).size;
-        cell.screen = std::string_view(all_screens.data() + next, size);
+        cell.screen_at = static_cast<std::uint16_t>(next);
+        cell.screen_size = static_cast<std::uint16_t>(size);
         next += size;
       }
     }
@@ -92,8 +94,12 @@ const Cell& cell_at(char area, char pos_x, char pos_y) {
   return world[region][square_index(column, row)];
 }
 
+std::string_view screen_of(const Cell& cell) {
+  return {all_screens.data() + cell.screen_at, cell.screen_size};
+}
+
 void print_plain_screen(const Cell& cell) {
-  print_text(cell.screen);
+  print_text(screen_of(cell));
 }
 
 bool arrive_special(const Cell& cell, char& key) {

@@ -58,9 +58,12 @@ struct Cell {
   // anywhere, and which directions the screen offers.
   std::array<std::optional<Square>, 4> exits{};
   std::array<bool, 4> prompts{};
-  // Plain cells only: the whole screen, composed once when the program is
-  // built.
-  std::string_view screen{};
+  // Plain cells only: where the whole screen, composed once when the program
+  // is built, stands in the text of all screens (screen_of gives it). An
+  // offset, not a pointer, so that the world needs no relocation when the
+  // program starts.
+  std::uint16_t screen_at = 0;
+  std::uint16_t screen_size = 0;
 };
 
 inline constexpr std::size_t region_width = 10;
@@ -73,7 +76,10 @@ std::size_t regions();
 // and every square of an area without a region, is UNDEFINED.
 const Cell& cell_at(char area, char pos_x, char pos_y);
 
-// Prints the screen of a plain cell, ending with "Command:".
+// The whole screen of a plain cell, ending with "Command:".
+std::string_view screen_of(const Cell& cell);
+
+// Prints the screen of a plain cell.
 void print_plain_screen(const Cell& cell);
 
 // The arrival event of a pit, the key or an undefined square; each one stops
