@@ -743,7 +743,8 @@
       }
       const utf8 = new TextDecoder();
       for (const line of saved.match(/[^\n]*\n|[^\n]+$/g) ?? []) {
-        const text = utf8.decode(Uint8Array.from(line, (ch) => ch.charCodeAt(0)));
+        const text = /^[\x00-\x7f]*$/.test(line) ? line
+          : utf8.decode(Uint8Array.from(line, (ch) => ch.charCodeAt(0)));
         handed.push({ bytes: line, echo: echoOf(text.replace(/\n$/, '')) + (line.endsWith('\n') ? '\n' : '') });
       }
       record = saved;

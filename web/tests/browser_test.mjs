@@ -705,16 +705,32 @@ async function app(browser) {
   // open: that page keeps its files until it reloads.
   server = await serveSite(copy);
   await new Promise((resolve) => { server.close(); server.listen(port, '127.0.0.1', resolve); });
+  // A page of the first build is open when the second is put on the host.
+  ({ page, errors } = await openPage(browser, origin));
   fs.appendFileSync(path.join(copy, 'style.css'), '\n/* the next build */\n');
   execFileSync('cmake', [`-DSITE_DIR=${copy}`, `-DTEMPLATE=${path.join(webDir, 'service-worker.js.in')}`,
     `-DFILES=${workerScript().match(/const FILES = \[([^\]]*)\]/)[1].replace(/'/g, '').split(', ').join(';')}`,
     '-P', path.join(webDir, 'service_worker.cmake')]);
   const second = cacheOf(workerScript());
   check(second !== first, 'the new build has the old cache name');
-  ({ page, errors } = await openPage(browser, origin));
-  await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null,
-                             { timeout: 20000 });
+  // Asked to look for a new worker (again each second, should an install
+  // fail), the browser must keep the new build waiting behind the open page.
+  const state = await page.evaluate(async () => {
+    for (let tries = 0; tries < 30; ++tries) {
+      const registration = await navigator.serviceWorker.getRegistration();
+      if (registration.waiting) {
+        return 'waiting';
+      }
+      if (!registration.installing) {
+        await registration.update().catch(() => {});
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    const registration = await navigator.serviceWorker.getRegistration();
+    return JSON.stringify({ installing: registration.installing?.state, active: registration.active?.state,
+                            caches: await caches.keys() });
+  });
+  check(state === 'waiting', `the new build's worker is not waiting behind the open page: ${state}`);
   check(!(await page.evaluate(async () => (await (await fetch('style.css')).text()).includes('the next build'))),
         'a page open during the update got a file of the new build');
   await page.close();
