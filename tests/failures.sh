@@ -64,28 +64,28 @@ cases=(
 # skipped) and "N+" means N and the next 2000, far more than the game ever
 # retries, so that the diagnostic's writes after them go through.
 inject() {
-  local options=() spec
-  for spec in "$@"; do
-    [[ $spec == -e ]] && continue
-    spec=${spec#inject=}
-    if [[ $spec != *when=* || $spec == *when=*..* ]]; then
-      if [[ $spec == *when=*..* ]]; then
-        local range=${spec##*when=} skip
-        skip=$(calls_before "${spec%%:*}")
-        spec="${spec%when=*}when=$((${range%..*} + skip))..$((${range#*..} + skip))"
+  local options=() fault
+  for fault in "$@"; do
+    [[ $fault == -e ]] && continue
+    fault=${fault#inject=}
+    if [[ $fault != *when=* || $fault == *when=*..* ]]; then
+      if [[ $fault == *when=*..* ]]; then
+        local range=${fault##*when=} skip
+        skip=$(calls_before "${fault%%:*}")
+        fault="${fault%when=*}when=$((${range%..*} + skip))..$((${range#*..} + skip))"
       fi
-      options+=(-e "inject=$spec")
+      options+=(-e "inject=$fault")
       continue
     fi
-    local call=${spec%%:*} when=${spec##*when=}
+    local call=${fault%%:*} when=${fault##*when=}
     local first=${when%%+*} offset
     offset=$(calls_before "$call")
-    case ${spec##*when=} in
+    case ${fault##*when=} in
       *+) when="$((first + offset))..$((first + offset + 2000))" ;;
       *+*) when="$((first + offset))+${when#*+}" ;;
       *) when=$((first + offset)) ;;
     esac
-    options+=(-e "inject=${spec%when=*}when=$when")
+    options+=(-e "inject=${fault%when=*}when=$when")
   done
   # (The leak checker of a sanitizer build cannot run under strace.)
   ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
