@@ -564,10 +564,13 @@
           let taken = 0;
           let current = line;
           for (;;) {
-            let from = 0;
-            while (slot < room.length && from < current.bytes.length) {
+            // A line read in pieces keeps where the next piece starts.
+            const start = current.at ?? 0;
+            const length = current.bytes.length;
+            let from = start;
+            while (slot < room.length && from < length) {
               const [at, size] = room[slot];
-              const part = Math.min(size - used, current.bytes.length - from);
+              const part = Math.min(size - used, length - from);
               const into = bytesAt(at + used, part);
               for (let j = 0; j < part; ++j) {
                 into[j] = current.bytes.charCodeAt(from + j);
@@ -579,9 +582,9 @@
                 used = 0;
               }
             }
-            taken += from;
-            if (from < current.bytes.length) {
-              current.bytes = current.bytes.slice(from);
+            taken += from - start;
+            if (from < length) {
+              current.at = from;
               break;
             }
             take();
@@ -593,7 +596,11 @@
             }
             current = next;
             reading = next;
-            show(next.echo);
+            if (replayStart === null) {
+              show(next.echo);
+            } else {
+              keepForReplay(next.echo);
+            }
           }
           view.setUint32(readAt, taken, true);
           return 0;
