@@ -94,10 +94,14 @@ inject() {
 }
 
 # How many calls of a kind the process makes before the game's first one on
-# its standard streams.
+# its standard streams; traced once for each kind.
 calls_before() {
-  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o "$work/trace" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
-  grep -n -m 1 -E "^$1\((0|1)[,)]" "$work/trace" | cut -d: -f1 | awk '{ print $1 - 1 }'
+  local known=$work/calls_before.$1
+  if [[ ! -s $known ]]; then
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o "$work/trace.$1" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
+    grep -n -m 1 -E "^$1\((0|1)[,)]" "$work/trace.$1" | cut -d: -f1 | awk '{ print $1 - 1 }' >"$known"
+  fi
+  cat "$known"
 }
 
 have_strace=false
