@@ -132,19 +132,22 @@ for (const browserName of ['chromium', 'firefox']) {
       await page.close();
       return usedSize;
     };
-    // A reload of a game of 10,000 lines: the time it takes to play them
-    // back, against the same page's first title screen.
+    // A reload of a game of 10,000 lines: the time the fresh run of the
+    // program takes to play them back, beside the whole time from the page's
+    // start to that screen (its load and compile included).
     {
       const { page } = await openPage(browser, origin, undefined, { record: false });
       const times = [];
+      const whole = [];
       for (let run = 0; run < 9; ++run) {
         await page.evaluate(() => sessionStorage.setItem('verdane.lines', 'n\nc\n' + 'w\ne\n'.repeat(4999)));
         await page.reload();
         await page.waitForFunction(() => window.verdane && verdane.settled);
         times.push(await page.evaluate(() => verdane.replayMs));
+        whole.push(await page.evaluate(() => verdane.restoreMs));
       }
       await page.close();
-      rows.push(`| Back after a reload: 10,000 lines played again, Chromium (median of 9) | ${median(times).toFixed(0)} ms | | ${median(times).toFixed(0)} ms | 100 ms | ${verdict(median(times), 100)} |`);
+      rows.push(`| Back after a reload: 10,000 lines played again, Chromium (median of 9) | ${median(times).toFixed(0)} ms | from the page's start: ${median(whole).toFixed(0)} ms | ${median(times).toFixed(0)} ms | 100 ms | ${verdict(median(times), 100)} |`);
     }
     const few = await heapAfter(100);
     const many = await heapAfter(100000);

@@ -86,9 +86,10 @@
       ended: false,        // the program has finished
       runs: 0,             // how many times the program has been started
       memoryBytes: 0,      // the program's memory at its last wait
-      replayMs: null,      // how long the game took to come back after a reload
+      replayMs: null,      // after a reload, how long the program took to play the game back
+      restoreMs: null,     // and how long from the page's start to the screen it came back to
       typeBytes,           // bytes no keyboard can type, put into the line
-      logText: () => logText.data + pending,
+      logText: () => logView.textContent + pending,
     };
     window.verdane = hook;
     // The recorder, if a test or a benchmark has set one (looked up each time,
@@ -97,12 +98,32 @@
 
     // --- The log ------------------------------------------------------------
 
-    const logText = document.createTextNode('');
-    logView.append(logText);
+    // The log is a column of blocks, one for each time it is drawn, each
+    // holding whole lines but the last block, whose line may not have ended
+    // yet: the browser lays out a new screen on its own, not again with all
+    // the scrollback above it.
+    let lastLine = null;  // the text of the last block
+    let logLength = 0;    // characters in the log
+    let logBreaks = 0;    // line breaks in the log
     let pending = '';     // echo and output not yet in the log
     let sinceWait = '';   // the program's output since it last waited
     let decoder = new TextDecoder();
     const encoder = new TextEncoder();
+
+    const breaksIn = (text) => {
+      let count = 0;
+      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        count += 1;
+      }
+      return count;
+    };
+
+    function clearLog() {
+      logView.replaceChildren();
+      lastLine = null;
+      logLength = 0;
+      logBreaks = 0;
+    }
 
     // The program's bytes as text: ASCII as it is, anything else as UTF-8
     // (a character may be split between two writes).
@@ -134,7 +155,34 @@
         // More than the log keeps arrived at once: only its end can be seen.
         const cut = pending.indexOf('\n', pending.length - KEEP);
         pending = pending.slice(cut < 0 ? pending.length - KEEP : cut + 1);
-        logText.data = '';
+        clearLog();
+      }
+    }
+
+    // The oldest blocks go while the log holds more than it keeps; a single
+    // block loses its first lines.
+    function trimLog() {
+      if (logLength <= 2 * KEEP && logBreaks <= 2 * KEEP_LINES) {
+        return;
+      }
+      while (logView.firstChild !== logView.lastChild && (logLength > KEEP || logBreaks > KEEP_LINES)) {
+        const text = logView.firstChild.textContent;
+        logLength -= text.length;
+        logBreaks -= breaksIn(text);
+        logView.firstChild.remove();
+      }
+      if (logLength > 2 * KEEP || logBreaks > 2 * KEEP_LINES) {
+        // The one block left holds more than that: it keeps its last lines.
+        const data = lastLine.data;
+        let cut = data.length > KEEP ? data.indexOf('\n', data.length - KEEP) : -1;
+        let at = data.length;
+        for (let line = 0; line < KEEP_LINES && at > 0; ++line) {
+          at = data.lastIndexOf('\n', at - 1);
+        }
+        cut = Math.max(cut, at);
+        lastLine.deleteData(0, cut < 0 ? data.length - KEEP : cut + 1);
+        logLength = lastLine.length;
+        logBreaks = breaksIn(lastLine.data);
       }
     }
 
@@ -142,22 +190,23 @@
     // follows the newest line.
     function draw() {
       if (pending.length > 0) {
-        logText.appendData(pending);
+        let text = pending;
         pending = '';
-        if (logText.length > 2 * KEEP) {
-          const cut = logText.data.indexOf('\n', logText.length - KEEP);
-          logText.deleteData(0, cut < 0 ? logText.length - KEEP : cut + 1);
+        logLength += text.length;
+        logBreaks += breaksIn(text);
+        if (lastLine !== null && !lastLine.data.endsWith('\n')) {
+          // The line the last block ends in goes on in it.
+          const end = text.indexOf('\n') + 1 || text.length;
+          lastLine.appendData(text.slice(0, end));
+          text = text.slice(end);
         }
-        if (logText.length > 2 * KEEP_LINES) {
-          const data = logText.data;
-          let cut = data.length;
-          for (let line = 0; line < KEEP_LINES && cut > 0; ++line) {
-            cut = data.lastIndexOf('\n', cut - 1);
-          }
-          if (cut > 0) {
-            logText.deleteData(0, cut + 1);
-          }
+        if (text.length > 0) {
+          const block = document.createElement('div');
+          lastLine = document.createTextNode(text);
+          block.append(lastLine);
+          logView.append(block);
         }
+        trimLog();
       }
       logView.scrollTop = logView.scrollHeight;
       const root = document.scrollingElement;
@@ -473,7 +522,15 @@
         }
       }
 
-      const memory = () => new DataView(instance.exports.memory.buffer);
+      // A view of the program's memory, made again only when the memory grows.
+      let memoryView = null;
+      const memory = () => {
+        const buffer = instance.exports.memory.buffer;
+        if (memoryView === null || memoryView.buffer !== buffer) {
+          memoryView = new DataView(buffer);
+        }
+        return memoryView;
+      };
       const bytesAt = (at, size) => new Uint8Array(instance.exports.memory.buffer, at, size);
 
       function pause(until) {
@@ -493,16 +550,17 @@
             return BADF;
           }
           const view = memory();
+          const kept = fd === 1 ? recorder() : null;
           let written = 0;
           for (let i = 0; i < count; ++i) {
             const at = view.getUint32(iovs + 8 * i, true);
             const size = view.getUint32(iovs + 8 * i + 4, true);
             const chunk = bytesAt(at, size);
-            if (recorder() && fd === 1) {
-              recorder().output.push(chunk.slice());
+            if (kept) {
+              kept.output.push(chunk.slice());
             }
             if (replayStart !== null) {
-              keepForReplay(chunk.slice());
+              keepForReplay(chunk);
               written += size;
               continue;
             }
@@ -549,7 +607,7 @@
             if (replayStart === null) {
               show(line.echo);
             } else {
-              keepForReplay(line.echo);
+              keepEchoForReplay(line.echo);
             }
           }
           // A read takes at most one line, as from a terminal; but lines of
@@ -599,7 +657,7 @@
             if (replayStart === null) {
               show(next.echo);
             } else {
-              keepForReplay(next.echo);
+              keepEchoForReplay(next.echo);
             }
           }
           view.setUint32(readAt, taken, true);
@@ -632,6 +690,9 @@
 
       instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system });
       hook.runs += 1;
+      if (replayStart !== null) {
+        replayStart = performance.now();
+      }
       try {
         instance.exports._start();
         while (paused) {
@@ -651,6 +712,7 @@
             saveRecord();
             if (replayStart !== null) {
               hook.replayMs = performance.now() - replayStart;
+              hook.restoreMs = performance.now() - restoreStart;
               replayStart = null;
               logView.style.visibility = '';
               notice = notice || 'The game went on where it was before the page was reloaded.';
@@ -706,37 +768,64 @@
 
     // A record of this tab's game, played again before the player sees
     // anything: the console stays hidden until the program waits for a line
-    // it has not had.
+    // it has not had. While it is played back, replayStart is when the
+    // program's run began, and restoreStart when the page began to restore it.
     let replayStart = null;
-    // What the played-back game wrote and echoed, only its last screens:
-    // output as bytes, echoes as text, in their order.
+    let restoreStart = null;
+    // What the played-back game wrote and echoed, in their order: only the
+    // last bytes, copied into one buffer as they come (nothing is kept for
+    // each write), turned into text once, when the game is back.
     const REPLAY_KEEP = 16 * 1024;
-    let replayed = [];
-    let replayedSize = 0;
-    function keepForReplay(piece) {
-      replayed.push(piece);
-      replayedSize += piece.length;
-      if (replayedSize > 2 * REPLAY_KEEP) {
-        let drop = 0;
-        while (replayedSize > REPLAY_KEEP) {
-          replayedSize -= replayed[drop++].length;
-        }
-        replayed = replayed.slice(drop);
+    const replayTail = new Uint8Array(2 * REPLAY_KEEP);
+    let replayTailSize = 0;
+    let replayTailCut = false;
+    let replayEchoEnd = 0;  // where the output after the last echo starts
+    function keepForReplay(bytes) {
+      if (bytes.length >= REPLAY_KEEP) {
+        replayTail.set(bytes.subarray(bytes.length - REPLAY_KEEP));
+        replayTailSize = REPLAY_KEEP;
+        replayTailCut = true;
+        replayEchoEnd = 0;
+        return;
       }
+      if (replayTailSize + bytes.length > replayTail.length) {
+        const dropped = replayTailSize - REPLAY_KEEP;
+        replayTail.copyWithin(0, dropped, replayTailSize);
+        replayTailSize = REPLAY_KEEP;
+        replayTailCut = true;
+        replayEchoEnd = Math.max(0, replayEchoEnd - dropped);
+      }
+      replayTail.set(bytes, replayTailSize);
+      replayTailSize += bytes.length;
+    }
+    function keepEchoForReplay(echo) {
+      // The usual echo, a short ASCII line, goes in byte by byte.
+      let ascii = echo.length <= 64 && replayTailSize + echo.length <= replayTail.length;
+      for (let i = 0; ascii && i < echo.length; ++i) {
+        const code = echo.charCodeAt(i);
+        ascii = code < 0x80;
+        replayTail[replayTailSize + i] = code;
+      }
+      if (ascii) {
+        replayTailSize += echo.length;
+      } else {
+        keepForReplay(encoder.encode(echo));
+      }
+      replayEchoEnd = replayTailSize;
     }
     function showReplayed() {
-      for (const piece of replayed) {
-        if (typeof piece === 'string') {
-          show(piece);
-        } else {
-          const text = textOf(piece);
-          show(text);
-          sinceWait += text;
-        }
+      let text = textOf(replayTail.subarray(0, replayEchoEnd));
+      const screen = textOf(replayTail.subarray(replayEchoEnd, replayTailSize));
+      text += screen;
+      if (replayTailCut) {
+        // The kept bytes start inside a line, perhaps inside a character.
+        text = text.slice(text.indexOf('\n') + 1);
       }
-      sinceWait = sinceWait.slice(-SCREEN_TAIL);
-      replayed = [];
-      replayedSize = 0;
+      show(text);
+      sinceWait = screen.slice(-SCREEN_TAIL);
+      replayTailSize = 0;
+      replayTailCut = false;
+      replayEchoEnd = 0;
     }
     function replay() {
       let saved = null;
@@ -755,7 +844,7 @@
         handed.push({ bytes: line, echo: echoOf(text.replace(/\n$/, '')) + (line.endsWith('\n') ? '\n' : '') });
       }
       record = saved;
-      replayStart = performance.now();
+      replayStart = restoreStart = performance.now();
       logView.style.visibility = 'hidden';
     }
 
@@ -781,7 +870,7 @@
       sinceWait = '';
       decoder = new TextDecoder();
       utf8Seen = false;
-      logText.data = '';
+      clearLog();
       spoken.textContent = '';
       hook.waiting = false;
       hook.settled = false;

@@ -143,8 +143,7 @@ async function axeViolations(page) {
 async function inView(page) {
   return page.evaluate(() => {
     const log = document.getElementById('console');
-    const text = log.firstChild;
-    const data = text.data;
+    const data = log.textContent;
     const promptAt = Math.max(data.lastIndexOf('Command:'), data.lastIndexOf('Commmand:'));
     const before = data.slice(0, promptAt);
     const previous = Math.max(before.lastIndexOf('Command:'), before.lastIndexOf('Commmand:'));
@@ -152,10 +151,23 @@ async function inView(page) {
     while (data[firstAt] === '\n') {
       firstAt += 1;
     }
+    // The log's text is in several blocks: a place in it, as a node and an
+    // offset; a start is taken in the node it begins, an end in the one it
+    // ends.
+    const place = (offset, end) => {
+      const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (offset < node.length || (end && offset === node.length)) {
+          return [node, offset];
+        }
+        offset -= node.length;
+      }
+      return null;
+    };
     const box = (from, to) => {
       const range = document.createRange();
-      range.setStart(text, from);
-      range.setEnd(text, to);
+      range.setStart(...place(from, false));
+      range.setEnd(...place(to, true));
       return range.getBoundingClientRect().toJSON();
     };
     const height = window.innerHeight;
@@ -191,7 +203,7 @@ async function layout(browser, origin) {
     const log = document.getElementById('console');
     const style = getComputedStyle(log);
     const line = parseFloat(style.lineHeight);
-    const text = log.firstChild;
+    const text = log.lastChild.lastChild;
     const range = document.createRange();
     const end = text.data.length;
     range.setStart(text, end - 8);
@@ -204,15 +216,20 @@ async function layout(browser, origin) {
     const columns = probe.getBoundingClientRect().width / (probe.getBoundingClientRect().width / 80);
     const fits = probe.getBoundingClientRect().width <= log.clientWidth;
     probe.remove();
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
     return {
-      rows: Math.round((log.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom)) / line),
+      rows: Math.round((log.clientHeight - padding) / line),
       promptRow: Math.round((prompt.bottom - inner.top - parseFloat(style.paddingTop)) / line),
+      // Every line of the text on a line of its own, none added between the
+      // blocks the log is drawn in.
+      lines: log.textContent.split('\n').length,
+      linesShown: Math.round((log.scrollHeight - padding) / line),
       eighty: fits && columns === 80,
       expected: rows,
     };
   }, ROWS);
-  check(desk.rows === ROWS && desk.promptRow === ROWS && desk.eighty,
-        `a wide window does not show ${ROWS} lines of 80 columns with the prompt on the last: ${JSON.stringify(desk)}`);
+  check(desk.rows === ROWS && desk.promptRow === ROWS && desk.eighty && desk.linesShown === desk.lines,
+        `a wide window does not show ${ROWS} lines of 80 columns with the prompt on the last and every line once: ${JSON.stringify(desk)}`);
   check((await axeViolations(page)).length === 0, `axe on a desktop square: ${await axeViolations(page)}`);
   if (chromium && screenshotsDir) {
     fs.mkdirSync(screenshotsDir, { recursive: true });
