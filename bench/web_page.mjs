@@ -91,9 +91,15 @@ for (const browserName of ['chromium', 'firefox']) {
     rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
   }
 
-  // Enter to the next screen drawn: a walk typed one command at a time.
+  // Enter to the next screen drawn: a walk typed one command at a time. At
+  // 60 frames a second the wait for the display's next refresh alone is
+  // anything up to 16.7 ms, whatever the page does; Chromium is told to draw
+  // as soon as there is something to draw, so the figure is the page's own
+  // time (its work, and the frame that draws it). Firefox draws at its own
+  // pace after an input.
   {
-    const { page } = await openPage(browser, origin);
+    const drawing = browserName === 'chromium' ? await launchBrowser(browserName, { unthrottled: true }) : browser;
+    const { page } = await openPage(drawing, origin);
     const walk = ['n', 'x', ...'wewewewewewewewewewewewewewewewewewewewe'.split(''), 'i', 'x', 'q', 'h', 'x'];
     await page.focus('#line');
     for (const key of walk) {
@@ -107,9 +113,12 @@ for (const browserName of ['chromium', 'firefox']) {
     }));
     const middle = median(latencies);
     const slowest = Math.max(...latencies);
-    rows.push(`| Enter to the next screen drawn, ${label} (median of ${latencies.length}) | ${middle.toFixed(1)} ms | | ${middle.toFixed(1)} ms | 8 ms | ${verdict(middle, 8)} |`);
+    rows.push(`| Enter to the next screen drawn, ${label}${drawing !== browser ? ' drawing at once' : ''} (median of ${latencies.length}) | ${middle.toFixed(1)} ms | | ${middle.toFixed(1)} ms | 8 ms | ${verdict(middle, 8)} |`);
     rows.push(`| Of it the slowest, ${label} | ${slowest.toFixed(1)} ms | one frame: 16 ms | ${slowest.toFixed(1)} ms | 16 ms | ${verdict(slowest, 16)} |`);
     await page.close();
+    if (drawing !== browser) {
+      await drawing.close();
+    }
   }
 
   // The page's JavaScript heap (Chromium reports it): 100 keys against

@@ -58,8 +58,11 @@ function onPath(names) {
 
 // Debian's chromium or firefox-esr, headless; null (with a SKIPPED line)
 // where it is not installed. VERDANE_CHROMIUM or VERDANE_FIREFOX name
-// another.
-export async function launchBrowser(name) {
+// another. With `options.unthrottled`, Chromium draws a frame as soon as
+// the page has something to draw instead of at the display's next refresh,
+// so that a time to the next frame is the page's own and not the refresh's
+// phase.
+export async function launchBrowser(name, options = {}) {
   const chromium = name === 'chromium';
   const executablePath = (chromium ? process.env.VERDANE_CHROMIUM : process.env.VERDANE_FIREFOX) ??
       onPath(chromium ? ['chromium', 'chromium-browser'] : ['firefox-esr', 'firefox']);
@@ -73,6 +76,9 @@ export async function launchBrowser(name) {
     // Chromium will not start as root with its sandbox on.
     if (process.getuid?.() === 0) {
       args.push('--no-sandbox');
+    }
+    if (options.unthrottled) {
+      args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
     }
     return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args });
   }
