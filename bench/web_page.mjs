@@ -18,17 +18,32 @@ const atLeast = (value, limit) => (value >= limit ? 'pass' : 'MISS');
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 const rows = [];
 
-// The anchor: the page itself, its scripts taken out and the title screen
-// written into its console, with one script that notes when it is drawn.
+// The anchor: the page itself with its scripts taken out, and its console
+// holding the title screen (as the page is written).
 const title = fs.readFileSync(titleFile, 'latin1').replace(/\n$/, '');
-const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 const baseline = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8')
-  .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, '')
-  .replace(/<script src="[^"]*"><\/script>/g, '')
+  .replace(/<script src="[^"]*"( async)?><\/script>/g, '')
   .replace('<p id="status" role="status">Loading the game…</p>', '<p id="status" role="status"></p>')
-  .replace(/(<div id="console"[^>]*>)/, `$1${escaped}`)
-  .replace('</body>', '<script>requestAnimationFrame(() => { window.drawnAt = performance.now(); });</script></body>');
+  .replace(/(<div id="console"[^>]*>)[^<]*/, `$1${escaped}`);
+if (/<script/.test(baseline)) {
+  throw new Error('the static page still has a script');
+}
 const server = await serveSite(siteDir, { '/baseline.html': ['text/html; charset=utf-8', baseline] });
+// Both pages are timed alike, before their own scripts run: the first frame
+// whose console shows the title screen's prompt.
+const promptLine = title.slice(title.lastIndexOf('\n') + 1);
+const timeThePrompt = (prompt) => {
+  const look = () => requestAnimationFrame(() => {
+    const log = document.getElementById('console');
+    if (log && log.textContent.endsWith(prompt) && getComputedStyle(log).visibility === 'visible') {
+      window.promptAt = performance.now();
+    } else {
+      look();
+    }
+  });
+  look();
+};
 const origin = `http://127.0.0.1:${server.address().port}`;
 
 for (const browserName of ['chromium', 'firefox']) {
@@ -68,27 +83,30 @@ for (const browserName of ['chromium', 'firefox']) {
   {
     const game = [];
     const fixed = [];
+    const ready = [];
     for (let run = 0; run < runs; ++run) {
       for (const which of run % 2 === 0 ? ['game', 'fixed'] : ['fixed', 'game']) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
+        await page.evaluateOnNewDocument(timeThePrompt, promptLine);
         if (which === 'game') {
           await page.evaluateOnNewDocument(() => {
             window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
           });
           await page.goto(`${origin}/index.html`);
-          await page.waitForFunction(() => window.verdaneRecorder.drawnAt.length > 0);
-          game.push(await page.evaluate(() => verdaneRecorder.drawnAt[0]));
+          await page.waitForFunction(() => window.promptAt && window.verdaneRecorder.drawnAt.length > 0);
+          game.push(await page.evaluate(() => window.promptAt));
+          ready.push(await page.evaluate(() => verdaneRecorder.drawnAt[0]));
         } else {
           await page.goto(`${origin}/baseline.html`);
-          await page.waitForFunction(() => window.drawnAt);
-          fixed.push(await page.evaluate(() => window.drawnAt));
+          await page.waitForFunction(() => window.promptAt);
+          fixed.push(await page.evaluate(() => window.promptAt));
         }
         await context.close();
       }
     }
     const ratio = median(game) / median(fixed);
-    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
+    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms (the game itself drawing it: ${median(ready).toFixed(0)} ms) | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
   }
 
   // Enter to the next screen drawn: a walk typed one command at a time. At

@@ -690,6 +690,9 @@
 
       instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: system });
       hook.runs += 1;
+      // The title screen the page was written with gives way to the
+      // program's own, drawn before the page is drawn again.
+      clearLog();
       if (replayStart !== null) {
         replayStart = performance.now();
       }
@@ -714,7 +717,7 @@
               hook.replayMs = performance.now() - replayStart;
               hook.restoreMs = performance.now() - restoreStart;
               replayStart = null;
-              logView.style.visibility = '';
+              restoring(false);
               notice = notice || 'The game went on where it was before the page was reloaded.';
             }
             if (status.textContent !== notice) {
@@ -827,14 +830,18 @@
       replayTailCut = false;
       replayEchoEnd = 0;
     }
+    // The console is hidden while the game is played back (restoring.js
+    // hides it before the page is first drawn).
+    const restoring = (on) => document.documentElement.classList.toggle('restoring', on);
     function replay() {
       let saved = null;
       try {
         saved = sessionStorage.getItem(RECORD);
       } catch {
-        return;
+        // no storage: nothing to come back to
       }
       if (!saved) {
+        restoring(false);
         return;
       }
       const utf8 = new TextDecoder();
@@ -845,7 +852,7 @@
       }
       record = saved;
       replayStart = restoreStart = performance.now();
-      logView.style.visibility = 'hidden';
+      restoring(true);
     }
 
     async function start() {

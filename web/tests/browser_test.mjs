@@ -25,10 +25,11 @@ import {
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
 const webDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
-// The console's rows: every screen puts its prompt on the last of them, as
-// the title screen's transcript shows (its line breaks, and the one that
-// ends the input).
-const ROWS = fs.readFileSync(path.join(transcriptsDir, 'end_at_title.screens'), 'latin1').split('\n').length - 1;
+// The title screen as its transcript has it, without the line break the end
+// of input adds; and the console's rows: every screen puts its prompt on the
+// last of them, as the title screen shows.
+const titleScreen = fs.readFileSync(path.join(transcriptsDir, 'end_at_title.screens'), 'latin1').replace(/\n$/, '');
+const ROWS = titleScreen.split('\n').length;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
@@ -420,8 +421,11 @@ async function loading(browser, siteDir) {
   const early = await page.evaluate(() => ({
     status: document.getElementById('status').textContent,
     keys: [...document.querySelectorAll('#controls button[data-key]')].every((b) => b.disabled),
+    log: document.getElementById('console').textContent,
   }));
   check(early.status === 'Loading the game…' && early.keys, `while loading: ${JSON.stringify(early)}`);
+  // The page is written with the title screen in it: it is there at once.
+  check(early.log === titleScreen, `while loading the console shows ${JSON.stringify(early.log.slice(-60))}`);
   await page.focus('#line');
   await page.keyboard.type('n');
   await page.keyboard.press('Enter');
@@ -431,6 +435,8 @@ async function loading(browser, siteDir) {
   const shown = await logText(page);
   check(shown.includes('Good Luck') && !shown.includes('HELP PAGE'),
         'the line typed while loading was lost, or a disabled key typed');
+  check(shown.startsWith(`${titleScreen}n\n`) && shown.split(titleScreen).length === 2,
+        `the title screen is not shown once, followed by the line typed: ${JSON.stringify(shown.slice(280, 360))}`);
   check(await page.evaluate(() => document.getElementById('status').textContent) === '', 'still says loading');
   noErrors(errors, 'loading');
   await page.close();
@@ -655,9 +661,27 @@ async function app(browser) {
   await enter(page, 'c');
   await enter(page, 'w');
   const before = lastLines(await logText(page), ROWS);
+  // Nothing of the console is seen until the game is back: not the title
+  // screen the page is written with, nor the game being played again.
+  await page.evaluateOnNewDocument(() => {
+    window.seenEarly = null;
+    const look = () => requestAnimationFrame(() => {
+      const log = document.getElementById('console');
+      const back = window.verdane && verdane.replayMs !== null;
+      if (log && !back && getComputedStyle(log).visibility !== 'hidden') {
+        window.seenEarly ??= log.textContent.slice(0, 40);
+      }
+      if (!back) {
+        look();
+      }
+    });
+    look();
+  });
   await page.reload();
   await page.waitForFunction(() => window.verdane && verdane.settled);
   const after = lastLines(await logText(page), ROWS);
+  const seenEarly = await page.evaluate(() => window.seenEarly);
+  check(seenEarly === null, `the console was seen before the game was back: ${JSON.stringify(seenEarly)}`);
   check(JSON.stringify(after) === JSON.stringify(before),
         `after a reload the screen differs:
   before ${JSON.stringify(before)}
