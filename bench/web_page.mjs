@@ -23,7 +23,7 @@ const rows = [];
 const title = fs.readFileSync(titleFile, 'latin1').replace(/\n$/, '');
 const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 const baseline = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8')
-  .replace(/<script src="[^"]*"( async)?><\/script>/g, '')
+  .replace(/<script[^>]*>[^<]*<\/script>/g, '')
   .replace('<p id="status" role="status">Loading the game…</p>', '<p id="status" role="status"></p>')
   .replace(/(<div id="console"[^>]*>)[^<]*/, `$1${escaped}`);
 if (/<script/.test(baseline)) {

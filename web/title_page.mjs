@@ -1,14 +1,18 @@
 // Writes the page with the title screen already in its console: the screen
 // the program shows first, before it reads a key, is the same on every run,
 // so the page shows it at once, while the game itself loads; the game then
-// writes it again in its place.
+// writes it again in its place. The page's one inline script (it runs before
+// the page is first drawn) is allowed by its hash in the page's content
+// security policy, which no other inline script has.
 //   node web/title_page.mjs PROGRAM.wasm TEMPLATE.html OUT.html
 // The program runs here with no input: it writes the title screen, finds the
 // end of input, closes the prompt's line and ends.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 
 const [programFile, templateFile, outFile] = process.argv.slice(2);
 const MARK = '<!-- the title screen -->';
+const HASH_MARK = 'sha256-@RESTORING_HASH@';
 
 const output = [];
 let memory = null;
@@ -78,5 +82,10 @@ const template = fs.readFileSync(templateFile, 'utf8');
 if (template.split(MARK).length !== 2) {
   throw new Error(`${templateFile} must hold ${MARK} once, where the title screen goes`);
 }
+const inline = [...template.matchAll(/<script>([^<]*)<\/script>/g)];
+if (inline.length !== 1 || template.split(HASH_MARK).length !== 2) {
+  throw new Error(`${templateFile} must hold one inline script and ${HASH_MARK} once, in its policy`);
+}
+const hash = crypto.createHash('sha256').update(inline[0][1], 'utf8').digest('base64');
 const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-fs.writeFileSync(outFile, template.replace(MARK, escaped));
+fs.writeFileSync(outFile, template.replace(MARK, escaped).replace(HASH_MARK, `sha256-${hash}`));

@@ -830,8 +830,8 @@
       replayTailCut = false;
       replayEchoEnd = 0;
     }
-    // The console is hidden while the game is played back (restoring.js
-    // hides it before the page is first drawn).
+    // The console is hidden while the game is played back (the page's own
+    // first script hides it before the page is first drawn).
     const restoring = (on) => document.documentElement.classList.toggle('restoring', on);
     function replay() {
       let saved = null;
