@@ -308,21 +308,38 @@ TEST(Program, EveryScreenIsOutBeforeTheGameWaits) {
   }
 }
 
-TEST(Program, AsksForALargePipeToWriteInto) {
-  // Screens flow with fewer pauses through a pipe that holds more of them.
-  Pipe input = make_pipe();
-  Pipe output = make_pipe();
-  const pid_t game = start_game(input.read_end, output.write_end);
-  close_fd(input.read_end);
-  close_fd(output.write_end);
-  std::string shown;
-  ASSERT_TRUE(read_until(output.read_end, shown,
-                         [](const std::string& s) { return s.ends_with("Command:"); }));
-  EXPECT_GE(::fcntl(output.read_end, F_GETPIPE_SZ), 1 << 20);
-  close_fd(input.write_end);
-  read_to_end(output.read_end);
-  EXPECT_EQ(exit_status(game), 0);
-  close_fd(output.read_end);
+TEST(Program, AsksForALargePipeOnceTheOutputRunsAhead) {
+  // Screens flow with fewer pauses through a pipe that holds more of them;
+  // a game that only shows its title does not ask for one.
+  for (const bool flood : {false, true}) {
+    Pipe input = make_pipe();
+    Pipe output = make_pipe();
+    const int usual = ::fcntl(output.read_end, F_GETPIPE_SZ);
+    const pid_t game = start_game(input.read_end, output.write_end);
+    close_fd(input.read_end);
+    close_fd(output.write_end);
+    std::string shown;
+    ASSERT_TRUE(read_until(output.read_end, shown,
+                           [](const std::string& s) { return s.ends_with("Command:"); }));
+    if (flood) {
+      // A thousand moves at once: far more output than one buffer holds
+      // before the game waits again.
+      std::string moves = "n\nc\n";
+      for (int i = 0; i < 500; ++i) {
+        moves += "w\ne\n";
+      }
+      write_all(input.write_end, moves);
+      ASSERT_TRUE(read_until(output.read_end, shown,
+                             [](const std::string& s) { return s.size() > 200'000; }));
+      EXPECT_GE(::fcntl(output.read_end, F_GETPIPE_SZ), 1 << 20);
+    } else {
+      EXPECT_EQ(::fcntl(output.read_end, F_GETPIPE_SZ), usual);
+    }
+    close_fd(input.write_end);
+    read_to_end(output.read_end);
+    EXPECT_EQ(exit_status(game), 0);
+    close_fd(output.read_end);
+  }
 }
 
 TEST(Program, WritesInLargePieces) {

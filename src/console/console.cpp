@@ -34,6 +34,7 @@ struct Console {
   std::string* memory_output = nullptr;
   std::size_t output_size = 0;
   bool output_lost = false;
+  bool pipe_widened = false;
   std::size_t writes = 0;
 
   // A read or write that failed, and the system's error for it.
@@ -206,9 +207,23 @@ void start_console() {
   console.ended = false;
   console.output_size = 0;
   console.output_lost = false;
+  console.pipe_widened = false;
   console.writes = 0;
   console.failure = Failure::NONE;
   console.error = 0;
+}
+
+// The output has filled the buffer before the player was waited for: into
+// a pipe, screens then flow with fewer pauses when the pipe holds more of
+// them. Asked once, and only then, so that a short game starts without it;
+// on anything but a pipe this does nothing.
+void widen_pipe() {
+#ifdef F_SETPIPE_SZ
+  if (!console.pipe_widened && console.output_fd >= 0) {
+    console.pipe_widened = true;
+    static_cast<void>(::fcntl(console.output_fd, F_SETPIPE_SZ, 1 << 20));
+  }
+#endif
 }
 
 }  // namespace
@@ -219,11 +234,6 @@ void use_standard_streams() {
   console.memory_input = {};
   console.output_fd = STDOUT_FILENO;
   console.memory_output = nullptr;
-#ifdef F_SETPIPE_SZ
-  // Into a pipe, screens flow with fewer pauses when the pipe holds more of
-  // them; on anything but a pipe this does nothing.
-  static_cast<void>(::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20));
-#endif
 }
 
 void use_memory_streams(std::string_view input, std::string& output) {
@@ -239,6 +249,7 @@ void print_text(std::string_view text) {
     return;
   }
   if (text.size() > output_buffer.size() - console.output_size) {
+    widen_pipe();
     flush_output();
     if (text.size() > output_buffer.size()) {
       write_out(text.data(), text.size());
