@@ -58,7 +58,7 @@ function onPath(names) {
 
 // Debian's chromium or firefox-esr, headless; null (with a SKIPPED line)
 // where it is not installed. VERDANE_CHROMIUM or VERDANE_FIREFOX name
-// another. With `options.unthrottled`, Chromium draws a frame as soon as
+// another. With `options.unthrottled`, the browser draws a frame as soon as
 // the page has something to draw instead of at the display's next refresh,
 // so that a time to the next frame is the page's own and not the refresh's
 // phase.
@@ -93,6 +93,8 @@ export async function launchBrowser(name, options = {}) {
       'browser.safebrowsing.malware.enabled': false,
       'browser.safebrowsing.phishing.enabled': false,
       'datareporting.policy.dataSubmissionEnabled': false,
+      // Frames as soon as there is something to draw (0: as soon as possible).
+      ...(options.unthrottled ? { 'layout.frame_rate': 0 } : {}),
     },
   });
 }
