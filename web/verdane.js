@@ -47,8 +47,9 @@
     const SPIPE = 70;
     // How long the program may run before it lets the page breathe, in ms.
     const SLICE_MS = 8;
-    // While a reload plays the game back, unseen, it may run for longer.
-    const REPLAY_SLICE_MS = 50;
+    // While a reload plays the game back, unseen, it may run for longer: a
+    // key typed meanwhile is still taken within a tenth of a second.
+    const REPLAY_SLICE_MS = 100;
     // The scrollback kept in the log, in characters and in lines: the last
     // screens, never the whole game.
     const KEEP = 128 * 1024;
