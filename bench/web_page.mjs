@@ -8,7 +8,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchBrowser, serveSite, openPage } from '../web/tests/browser_support.mjs';
+import { launchBrowser, serveSite, openPage, titleScreen } from '../web/tests/browser_support.mjs';
 
 const [siteDir, titleFile, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 15);
@@ -18,14 +18,12 @@ const atLeast = (value, limit) => (value >= limit ? 'pass' : 'MISS');
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 const rows = [];
 
-// The anchor: the page itself with its scripts taken out, and its console
-// holding the title screen (as the page is written).
-const title = fs.readFileSync(titleFile, 'latin1').replace(/\n$/, '');
-const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+// The anchor: the page itself, as it is written with the title screen in
+// its console, its scripts taken out.
+const title = titleScreen(titleFile);
 const baseline = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8')
   .replace(/<script[^>]*>[^<]*<\/script>/g, '')
-  .replace('<p id="status" role="status">Loading the game…</p>', '<p id="status" role="status"></p>')
-  .replace(/(<div id="console"[^>]*>)[^<]*/, `$1${escaped}`);
+  .replace('<p id="status" role="status">Loading the game…</p>', '<p id="status" role="status"></p>');
 if (/<script/.test(baseline)) {
   throw new Error('the static page still has a script');
 }

@@ -56,6 +56,10 @@ function onPath(names) {
   return null;
 }
 
+// The title screen as its transcript (`end_at_title.screens`) has it,
+// without the line break the end of input adds after the prompt.
+export const titleScreen = (file) => fs.readFileSync(file, 'latin1').replace(/\n$/, '');
+
 // Debian's chromium or firefox-esr, headless; null (with a SKIPPED line)
 // where it is not installed. VERDANE_CHROMIUM or VERDANE_FIREFOX name
 // another. With `options.unthrottled`, the browser draws a frame as soon as

@@ -19,17 +19,16 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
-  launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText,
+  launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
 const webDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
-// The title screen as its transcript has it, without the line break the end
-// of input adds; and the console's rows: every screen puts its prompt on the
-// last of them, as the title screen shows.
-const titleScreen = fs.readFileSync(path.join(transcriptsDir, 'end_at_title.screens'), 'latin1').replace(/\n$/, '');
-const ROWS = titleScreen.split('\n').length;
+// The title screen, and the console's rows: every screen puts its prompt on
+// the last of them, as the title screen shows.
+const title = titleScreen(path.join(transcriptsDir, 'end_at_title.screens'));
+const ROWS = title.split('\n').length;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
@@ -425,7 +424,7 @@ async function loading(browser, siteDir) {
   }));
   check(early.status === 'Loading the game…' && early.keys, `while loading: ${JSON.stringify(early)}`);
   // The page is written with the title screen in it: it is there at once.
-  check(early.log === titleScreen, `while loading the console shows ${JSON.stringify(early.log.slice(-60))}`);
+  check(early.log === title, `while loading the console shows ${JSON.stringify(early.log.slice(-60))}`);
   await page.focus('#line');
   await page.keyboard.type('n');
   await page.keyboard.press('Enter');
@@ -435,7 +434,7 @@ async function loading(browser, siteDir) {
   const shown = await logText(page);
   check(shown.includes('Good Luck') && !shown.includes('HELP PAGE'),
         'the line typed while loading was lost, or a disabled key typed');
-  check(shown.startsWith(`${titleScreen}n\n`) && shown.split(titleScreen).length === 2,
+  check(shown.startsWith(`${title}n\n`) && shown.split(title).length === 2,
         `the title screen is not shown once, followed by the line typed: ${JSON.stringify(shown.slice(280, 360))}`);
   check(await page.evaluate(() => document.getElementById('status').textContent) === '', 'still says loading');
   noErrors(errors, 'loading');
@@ -671,7 +670,7 @@ async function app(browser) {
       if (log && !back && getComputedStyle(log).visibility !== 'hidden') {
         window.seenEarly ??= log.textContent.slice(0, 40);
       }
-      if (!back) {
+      if (!back && !(window.verdane && verdane.settled)) {
         look();
       }
     });
