@@ -9,69 +9,40 @@
 // end of input, closes the prompt's line and ends.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
+import { createLines, END } from './src/lines.js';
+import { RECORD } from './src/record.js';
+import { createSystem } from './src/system.js';
 
 const [programFile, templateFile, outFile] = process.argv.slice(2);
 const MARK = '<!-- the title screen -->';
 const HASH_MARK = 'sha256-@RESTORING_HASH@';
+const RECORD_MARK = '@RECORD@';
 
+// The page's own answers to the program's calls, with the end of input as
+// the only line.
+const lines = createLines();
+lines.hand(END);
 const output = [];
-let memory = null;
-const view = () => new DataView(memory.buffer);
-class Exit {
-  constructor(code) {
-    this.code = code;
-  }
-}
-const system = {
-  fd_write(fd, iovs, count, writtenAt) {
-    let written = 0;
-    for (let i = 0; i < count; ++i) {
-      const at = view().getUint32(iovs + 8 * i, true);
-      const size = view().getUint32(iovs + 8 * i + 4, true);
-      if (fd === 1) {
-        output.push(Buffer.from(new Uint8Array(memory.buffer, at, size)));
-      } else {
-        process.stderr.write(new Uint8Array(memory.buffer, at, size));
-      }
-      written += size;
+const program = createSystem({
+  lines,
+  now: () => 0,
+  sliceMs: () => Infinity,
+  echo: () => {},
+  write(fd, chunk) {
+    if (fd === 1) {
+      output.push(Buffer.from(chunk));
+    } else {
+      process.stderr.write(chunk);
     }
-    view().setUint32(writtenAt, written, true);
-    return 0;
   },
-  fd_read(fd, iovs, count, readAt) {
-    view().setUint32(readAt, 0, true);
-    return 0;
-  },
-  fd_close: () => 0,
-  fd_seek: () => 70,      // not seekable
-  poll_oneoff: () => 52,  // never asked for
-  args_sizes_get(countAt, sizeAt) {
-    view().setUint32(countAt, 1, true);
-    view().setUint32(sizeAt, 8, true);
-    return 0;
-  },
-  args_get(argvAt, bufferAt) {
-    view().setUint32(argvAt, bufferAt, true);
-    new Uint8Array(memory.buffer, bufferAt, 8).set(Buffer.from('verdane\0'));
-    return 0;
-  },
-  proc_exit(code) {
-    throw new Exit(code);
-  },
-};
-
+});
 const { instance } = await WebAssembly.instantiate(fs.readFileSync(programFile),
-                                                     { wasi_snapshot_preview1: system });
-memory = instance.exports.memory;
-let code = 0;
-try {
-  instance.exports._start();
-} catch (error) {
-  if (!(error instanceof Exit)) {
-    throw error;
-  }
-  code = error.code;
+                                                     { wasi_snapshot_preview1: program.calls });
+program.attach(instance.exports);
+if (program.run() !== null) {
+  throw new Error(`${programFile} with no input waited for a line`);
 }
+const code = program.exitCode;
 const written = Buffer.concat(output).toString('utf8');
 if (code !== 0 || !written.endsWith('\n')) {
   throw new Error(`${programFile} with no input: status ${code}, ${JSON.stringify(written.slice(-40))}`);
@@ -82,10 +53,12 @@ const template = fs.readFileSync(templateFile, 'utf8');
 if (template.split(MARK).length !== 2) {
   throw new Error(`${templateFile} must hold ${MARK} once, where the title screen goes`);
 }
-const inline = [...template.matchAll(/<script>([^<]*)<\/script>/g)];
-if (inline.length !== 1 || template.split(HASH_MARK).length !== 2) {
-  throw new Error(`${templateFile} must hold one inline script and ${HASH_MARK} once, in its policy`);
+const page = template.replace(RECORD_MARK, RECORD);
+const inline = [...page.matchAll(/<script>([^<]*)<\/script>/g)];
+if (inline.length !== 1 || !inline[0][1].includes(`'${RECORD}'`) || page.split(HASH_MARK).length !== 2) {
+  throw new Error(`${templateFile} must hold one inline script, with '${RECORD_MARK}' in it, ` +
+                  `and ${HASH_MARK} once, in its policy`);
 }
 const hash = crypto.createHash('sha256').update(inline[0][1], 'utf8').digest('base64');
 const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
-fs.writeFileSync(outFile, template.replace(MARK, escaped).replace(HASH_MARK, `sha256-${hash}`));
+fs.writeFileSync(outFile, page.replace(MARK, escaped).replace(HASH_MARK, `sha256-${hash}`));

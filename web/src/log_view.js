@@ -1,0 +1,107 @@
+// The log view: the only module that touches the console (#console), what
+// the screen reader is told (#spoken), and the page's scroll. The log is a
+// column of blocks, one for each time it is drawn, each holding whole lines
+// but the last, whose line may not have ended yet: the browser lays out a
+// new screen on its own, not again with all the scrollback above it.
+//
+//   write(text)   text for the log, drawn with the next draw()
+//   draw()        now; drawSoon(): at the next frame at most
+//   speak(text)   the screen for the screen reader to say once
+//   text()        everything the log shows and will show
+//   reset()       an empty log, nothing pending, nothing to say
+import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
+
+// How long the live region stays empty before it is given the new text,
+// so that the same screen twice is said twice.
+const SPEAK_AFTER_MS = 60;
+
+export function createLogView(log, spoken) {
+  let last = null;     // the text node of the last block
+  let length = 0;      // characters in the log
+  let breaks = 0;      // line breaks in the log
+  let pending = '';    // text not yet in the log
+  let drawScheduled = false;
+  let spokenTimer = 0;
+
+  function clear() {
+    log.replaceChildren();
+    last = null;
+    length = 0;
+    breaks = 0;
+  }
+
+  function trim() {
+    if (!overflowing(length, breaks)) {
+      return;
+    }
+    const { drop, cut } = trimOf([...log.children].map((block) => block.textContent));
+    for (let i = 0; i < drop; ++i) {
+      log.firstChild.remove();
+    }
+    if (cut > 0) {
+      last.deleteData(0, cut);
+    }
+    length = log.textContent.length;
+    breaks = breaksIn(log.textContent);
+  }
+
+  function draw() {
+    if (pending.length > 0) {
+      let text = pending;
+      pending = '';
+      length += text.length;
+      breaks += breaksIn(text);
+      if (last !== null && !last.data.endsWith('\n')) {
+        // The line the last block ends in goes on in it.
+        const end = text.indexOf('\n') + 1 || text.length;
+        last.appendData(text.slice(0, end));
+        text = text.slice(end);
+      }
+      if (text.length > 0) {
+        const block = document.createElement('div');
+        last = document.createTextNode(text);
+        block.append(last);
+        log.append(block);
+      }
+      trim();
+    }
+    log.scrollTop = log.scrollHeight;
+    const root = document.scrollingElement;
+    if (root) {
+      root.scrollTop = root.scrollHeight;
+    }
+  }
+
+  return {
+    write(text) {
+      pending += text;
+      const tail = pendingTail(pending);
+      if (tail !== pending) {
+        pending = tail;
+        clear();
+      }
+    },
+    draw,
+    drawSoon() {
+      if (!drawScheduled) {
+        drawScheduled = true;
+        requestAnimationFrame(() => {
+          drawScheduled = false;
+          draw();
+        });
+      }
+    },
+    speak(text) {
+      spoken.textContent = '';
+      clearTimeout(spokenTimer);
+      spokenTimer = setTimeout(() => { spoken.textContent = text; }, SPEAK_AFTER_MS);
+    },
+    text: () => log.textContent + pending,
+    reset() {
+      clear();
+      pending = '';
+      clearTimeout(spokenTimer);
+      spoken.textContent = '';
+    },
+  };
+}

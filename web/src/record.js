@@ -1,0 +1,91 @@
+// The record kept for a reload. The program keeps nothing, but the game is
+// deterministic: the lines handed to it in this tab, played again into a
+// fresh run, bring it back to the same screen. They are kept in this tab's
+// session storage, whole or not at all: a record that outgrows its limit,
+// or that the storage refuses, is dropped, and the page says so once.
+//
+//   remember(bytes)  a line handed over; save() puts the record in storage
+//   saved()          the lines a reload comes back with, as {bytes, echo}
+//   forget()         nothing kept, and record again (a new game)
+//   takeNotice()     what the page is to say about the record, once
+import { echoOf, textOfBytes } from './text.js';
+
+// The name the record is kept under: the page's first inline script looks
+// for it (the build writes it there).
+export const RECORD = 'verdane.lines';
+export const RECORD_LIMIT = 1024 * 1024;
+export const TOO_LONG = 'This game is too long to keep: a reload of the page will start it again from the title.';
+
+// The lines of a record, each with the echo a terminal shows for it.
+export function linesOf(record) {
+  return (record.match(/[^\n]*\n|[^\n]+$/g) ?? []).map((line) => {
+    const ended = line.endsWith('\n');
+    return { bytes: line, echo: echoOf(textOfBytes(ended ? line.slice(0, -1) : line)) + (ended ? '\n' : '') };
+  });
+}
+
+// `storage`: the tab's sessionStorage, or a getter that throws where there
+// is none.
+export function createRecord(storage) {
+  let record = '';
+  let recording = true;
+  let stored = true;
+  let notice = '';
+
+  const quietly = (action) => {
+    try {
+      return action(storage());
+    } catch {
+      return null; // no storage here: nothing kept
+    }
+  };
+  function erase() {
+    record = '';
+    stored = true;
+    quietly((store) => store.removeItem(RECORD));
+  }
+  function drop() {
+    recording = false;
+    erase();
+    notice = TOO_LONG;
+  }
+
+  return {
+    remember(bytes) {
+      if (recording) {
+        record += bytes;
+        stored = false;
+        if (record.length > RECORD_LIMIT) {
+          drop();
+        }
+      }
+    },
+    save() {
+      if (recording && !stored) {
+        try {
+          storage().setItem(RECORD, record);
+          stored = true;
+        } catch {
+          drop();
+        }
+      }
+    },
+    saved() {
+      const kept = quietly((store) => store.getItem(RECORD));
+      if (!kept) {
+        return [];
+      }
+      record = kept;
+      return linesOf(kept);
+    },
+    forget() {
+      recording = true;
+      erase();
+    },
+    takeNotice() {
+      const said = notice;
+      notice = '';
+      return said;
+    },
+  };
+}

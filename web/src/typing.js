@@ -1,0 +1,151 @@
+// The line being typed: the only module that touches the command form, its
+// text field and the on-screen keys. The field does what a terminal's line
+// mode does: the browser edits the line, Enter hands it over, Ctrl-D hands
+// over what is typed, or on an empty line the end of input. Bytes no
+// keyboard can type are put into the line below the keyboard.
+//
+//   createTyping(elements, sink)  sink.line({bytes, echo}), sink.end()
+//   keys(enabled)                 the on-screen keys on or off
+//   close()                       the game has ended: nothing more is typed
+//   reset()                       a new game: an empty field, no history
+//   typeBytes(bytes)              bytes put into the line, after the field's text
+import { createHistory, pasted } from './line_edit.js';
+import { bytesOf, echoOf, echoOfByte } from './text.js';
+
+const NOTHING = Object.freeze({ bytes: '', echo: '' });
+
+export function createTyping({ form, field, buttons }, sink) {
+  let history = createHistory();
+  let below = NOTHING;  // bytes put into the line below the keyboard
+  let closed = false;
+  let pointer = 'mouse';
+  const keyboardPresent = !window.matchMedia('(pointer: coarse)').matches;
+
+  // What is below the keyboard, then `text`, handed over; with Enter, a
+  // line break ends it.
+  function hand(text, enter) {
+    const end = enter ? '\n' : '';
+    sink.line({ bytes: below.bytes + bytesOf(text) + end, echo: below.echo + echoOf(text) + end });
+    below = NOTHING;
+  }
+  function enter(text) {
+    if (!closed) {
+      history.add(text);
+      hand(text, true);
+    }
+  }
+  // The field's text, taken out of it.
+  const takeField = () => {
+    const text = field.value;
+    field.value = '';
+    return text;
+  };
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    enter(takeField());
+  });
+
+  field.addEventListener('keydown', (event) => {
+    if (closed) {
+      return;
+    }
+    if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
+      event.preventDefault();
+      const text = takeField();
+      if (text.length === 0 && below.bytes.length === 0) {
+        sink.end();
+      } else {
+        hand(text, false);
+      }
+    } else if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.altKey) {
+      event.preventDefault();
+      field.value = event.key === 'ArrowUp' ? history.up() : history.down();
+      field.setSelectionRange(field.value.length, field.value.length);
+    }
+  });
+
+  // A paste of several lines is several lines typed: each complete one is
+  // handed over, the last stays in the field. A paste of one line is the
+  // browser's own.
+  field.addEventListener('paste', (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (closed || !/[\r\n]/.test(text)) {
+      return;
+    }
+    event.preventDefault();
+    const start = field.selectionStart ?? field.value.length;
+    const end = field.selectionEnd ?? start;
+    const cut = pasted(field.value.slice(0, start), text, field.value.slice(end), below.bytes.length > 0);
+    for (const item of cut.lines) {
+      if (item.blank === undefined) {
+        enter(item.line);
+      } else {
+        sink.line({ bytes: item.blank, echo: item.blank.replace(/[\v\f]/g, echoOf) });
+      }
+    }
+    field.value = cut.rest;
+  });
+
+  // The on-screen keys: each types its letter and Enter. They never take
+  // the focus from the text field, and on a touch screen they do not bring
+  // up the phone's keyboard.
+  for (const button of buttons) {
+    button.addEventListener('pointerdown', (event) => {
+      pointer = event.pointerType;
+      if (document.activeElement === field || event.pointerType !== 'mouse') {
+        event.preventDefault();
+      }
+    });
+    button.addEventListener('click', (event) => {
+      if (button.disabled) {
+        return;
+      }
+      enter(takeField() + button.dataset.key);
+      // A key chosen with the keyboard or a mouse gives the typing back to
+      // the field; a tap leaves the phone's keyboard closed.
+      if (event.detail === 0 || pointer === 'mouse') {
+        field.focus();
+      }
+      pointer = 'mouse';
+    });
+  }
+
+  return {
+    keys(enabled) {
+      for (const button of buttons) {
+        button.disabled = !enabled;
+      }
+    },
+    // The field takes the typing where there is a keyboard; on a touch
+    // screen, focus would bring up the phone's keyboard over the game.
+    welcome() {
+      if (keyboardPresent) {
+        field.focus();
+      }
+    },
+    close() {
+      closed = true;
+      field.disabled = true;
+      this.keys(false);
+    },
+    reset() {
+      closed = false;
+      history = createHistory();
+      below = NOTHING;
+      field.disabled = false;
+      field.value = '';
+    },
+    typeBytes(bytes) {
+      const text = takeField();
+      let { bytes: kept, echo } = below;
+      kept += bytesOf(text);
+      echo += echoOf(text);
+      for (const byte of bytes) {
+        kept += String.fromCharCode(byte);
+        echo += echoOfByte(byte);
+      }
+      below = { bytes: kept, echo };
+    },
+  };
+}
