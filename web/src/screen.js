@@ -4,6 +4,9 @@
 
 const PROMPT = /Comm{1,2}and:/g;
 
+// Where each prompt in `text` ends, in order.
+export const promptEnds = (text) => [...text.matchAll(PROMPT)].map((found) => found.index + found[0].length);
+
 // Where the last prompt in `text` starts (-1 if none), and where the
 // screen before it ends: just after the prompt before, or 0.
 export function lastPrompts(text) {

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { promptEnds } from '../src/screen.js';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -223,8 +224,7 @@ export function terminalText(screens, keys) {
   let at = 0;
   let buffer = [];
   let next = 0;
-  for (const match of text.matchAll(/Comm{1,2}and:/g)) {
-    const end = match.index + match[0].length;
+  for (const end of promptEnds(text)) {
     shown += text.slice(at, end);
     at = end;
     // The prompt's key: from what is left of the line read last, else from

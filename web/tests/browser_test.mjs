@@ -21,6 +21,7 @@ import { fileURLToPath } from 'node:url';
 import {
   launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
+import { lastPrompts } from '../src/screen.js';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
@@ -55,10 +56,10 @@ async function enter(page, text) {
   await page.keyboard.press('Enter');
   await settled(page);
 }
-// The screen the game now waits on: the log after the last echoed line.
+// The screen the game now waits on: the log after the prompt before it.
 const lastScreen = async (page) => {
   const text = await logText(page);
-  return text.slice(text.lastIndexOf(':', text.lastIndexOf('\n', text.length - 2) - 1) + 1);
+  return text.slice(lastPrompts(text).previousEnd);
 };
 // Text that arrives without key events: dictation, emoji pickers, many
 // phone keyboards; and a paste from the browser's menu.
@@ -141,16 +142,15 @@ async function axeViolations(page) {
 // Boxes of what must be in view: the first line of the screen the game
 // waits on, its prompt, and every key.
 async function inView(page) {
-  return page.evaluate(() => {
+  const data = await logText(page);
+  const { at: promptAt, previousEnd } = lastPrompts(data);
+  let firstAt = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
+  while (data[firstAt] === '\n') {
+    firstAt += 1;
+  }
+  return page.evaluate((promptAt, firstAt) => {
     const log = document.getElementById('console');
     const data = log.textContent;
-    const promptAt = Math.max(data.lastIndexOf('Command:'), data.lastIndexOf('Commmand:'));
-    const before = data.slice(0, promptAt);
-    const previous = Math.max(before.lastIndexOf('Command:'), before.lastIndexOf('Commmand:'));
-    let firstAt = previous < 0 ? 0 : data.indexOf('\n', previous) + 1;
-    while (data[firstAt] === '\n') {
-      firstAt += 1;
-    }
     // The log's text is in several blocks: a place in it, as a node and an
     // offset; a start is taken in the node it begins, an end in the one it
     // ends.
@@ -191,7 +191,7 @@ async function inView(page) {
       smallKeys: keys.filter((b) => b.width < 44 || b.height < 44).length,
       stand: data.slice(firstAt, data.indexOf('\n', firstAt)),
     };
-  });
+  }, promptAt, firstAt);
 }
 
 async function layout(browser, origin) {

@@ -1,0 +1,91 @@
+// The record kept for a reload: its bounds, and storage that refuses.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { RECORD, RECORD_LIMIT, TOO_LONG, createRecord, linesOf } from '../../src/record.js';
+
+// A session storage of `room` characters at most, as browsers refuse a
+// value over their quota.
+function storage(room = Infinity) {
+  const items = new Map();
+  return {
+    items,
+    getItem: (key) => items.get(key) ?? null,
+    setItem(key, value) {
+      if (value.length > room) {
+        throw new DOMException('full', 'QuotaExceededError');
+      }
+      items.set(key, value);
+    },
+    removeItem: (key) => items.delete(key),
+  };
+}
+
+test('a record is kept whole up to its limit, and past it not at all', () => {
+  for (const [size, keptWhole] of [[RECORD_LIMIT - 1, true], [RECORD_LIMIT, true], [RECORD_LIMIT + 1, false]]) {
+    const store = storage();
+    const record = createRecord(() => store);
+    record.remember('n\n');
+    record.remember('\n'.repeat(size - 2));
+    record.save();
+    assert.equal(store.items.get(RECORD)?.length, keptWhole ? size : undefined, `${size} bytes`);
+    assert.equal(record.takeNotice(), keptWhole ? '' : TOO_LONG, `${size} bytes`);
+    assert.equal(record.takeNotice(), '', 'said once');
+    if (!keptWhole) {
+      // Once dropped, nothing more of this game is kept.
+      record.remember('c\n');
+      record.save();
+      assert.equal(store.items.has(RECORD), false, `${size} bytes, then a line`);
+    }
+  }
+});
+
+test('storage that refuses: the record is dropped with a notice, and nothing fails', () => {
+  const full = storage(4);
+  const record = createRecord(() => full);
+  record.remember('n\n');
+  record.save();
+  assert.equal(full.items.get(RECORD), 'n\n');
+  record.remember('c\nw\n');
+  record.save();
+  assert.equal(full.items.has(RECORD), false);
+  assert.equal(record.takeNotice(), TOO_LONG);
+
+  // No storage at all (a browser that forbids it throws on the name).
+  const none = createRecord(() => { throw new DOMException('denied', 'SecurityError'); });
+  assert.deepEqual(none.saved(), []);
+  none.remember('n\n');
+  none.save();
+  none.forget();
+  assert.equal(none.takeNotice(), TOO_LONG);
+});
+
+test('a reload comes back with the lines, and the record goes on from them', () => {
+  const store = storage();
+  // The bytes of the lines: é is two of them in UTF-8.
+  store.setItem(RECORD, 'n\nc\n\xc3\xa9\n\x01\x7f\nw');
+  const record = createRecord(() => store);
+  assert.deepEqual(record.saved(), [
+    { bytes: 'n\n', echo: 'n\n' },
+    { bytes: 'c\n', echo: 'c\n' },
+    { bytes: '\xc3\xa9\n', echo: 'é\n' },
+    { bytes: '\x01\x7f\n', echo: '^A^?\n' },
+    { bytes: 'w', echo: 'w' },
+  ]);
+  record.remember('e\n');
+  record.save();
+  assert.equal(store.getItem(RECORD), 'n\nc\n\xc3\xa9\n\x01\x7f\nwe\n');
+  record.forget();
+  assert.equal(store.getItem(RECORD), null);
+  assert.deepEqual(record.saved(), []);
+  assert.deepEqual(linesOf(''), []);
+});
+
+test('a new game records again after one that was too long', () => {
+  const store = storage();
+  const record = createRecord(() => store);
+  record.remember('\n'.repeat(RECORD_LIMIT + 1));
+  record.forget();
+  record.remember('n\n');
+  record.save();
+  assert.equal(store.getItem(RECORD), 'n\n');
+});

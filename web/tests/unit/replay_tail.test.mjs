@@ -1,0 +1,41 @@
+// The tail of a game played back unseen: what it shows once it is back.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { REPLAY_KEEP, createReplayTail } from '../../src/replay_tail.js';
+
+const ascii = (text) => Uint8Array.from(text, (ch) => ch.charCodeAt(0));
+
+test('a short game comes back whole, the screen after its last echo apart', () => {
+  const tail = createReplayTail();
+  tail.output(ascii('Title\nCommand:'));
+  tail.echo('n\n');
+  tail.output(ascii('Story\nCommmand:'));
+  tail.echo('é\n');
+  tail.output(ascii('Square\nCommand:'));
+  assert.deepEqual(tail.take(), { text: 'Title\nCommand:n\nStory\nCommmand:é\nSquare\nCommand:', screen: 'Square\nCommand:' });
+  assert.deepEqual(tail.take(), { text: '', screen: '' });
+});
+
+test('a long game keeps its last bytes, from a line start', () => {
+  for (const size of [REPLAY_KEEP - 1, REPLAY_KEEP, 3 * REPLAY_KEEP]) {
+    const tail = createReplayTail();
+    tail.output(ascii('x'.repeat(size)));
+    tail.echo('w\n');
+    tail.output(ascii('A square\nCommand:'));
+    const { text, screen } = tail.take();
+    assert.equal(screen, 'A square\nCommand:', `${size} bytes`);
+    // Once the tail is cut, its first line may be a part: it starts after it.
+    assert.equal(text, size < REPLAY_KEEP ? `${'x'.repeat(size)}w\nA square\nCommand:` : 'A square\nCommand:',
+                 `${size} bytes`);
+  }
+  // Many small writes: the tail is the end of the game, cut at a line.
+  const tail = createReplayTail();
+  for (let i = 0; i < 5000; ++i) {
+    tail.output(ascii(`line ${i}\nCommand:`));
+    tail.echo('e\n');
+  }
+  const { text, screen } = tail.take();
+  assert.equal(screen, '');
+  assert.ok(text.startsWith('line ') || text.startsWith('Command:'), JSON.stringify(text.slice(0, 20)));
+  assert.ok(text.endsWith('line 4999\nCommand:e\n') && text.length <= 2 * REPLAY_KEEP);
+});

@@ -1,0 +1,59 @@
+// What the log keeps of a long game, at its two bounds.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { KEEP, KEEP_LINES, breaksIn, overflowing, pendingTail, tailStart, trimOf } from '../../src/scrollback.js';
+
+const kept = (blocks) => {
+  const { drop, cut } = trimOf(blocks);
+  const left = blocks.slice(drop);
+  left[0] = left[0].slice(cut);
+  return left.join('');
+};
+
+test('the log is trimmed only past twice what it keeps', () => {
+  for (const [length, breaks, over] of [
+    [2 * KEEP, 2 * KEEP_LINES, false],
+    [2 * KEEP + 1, 0, true],
+    [0, 2 * KEEP_LINES + 1, true],
+  ]) {
+    assert.equal(overflowing(length, breaks), over, `${length} characters, ${breaks} lines`);
+  }
+});
+
+test('a long game of single moves keeps its last 2,500 lines, in whole blocks', () => {
+  // One move a block: a screen of 25 short lines.
+  const screen = 'You are standing on a dirt road.\n'.repeat(24) + 'Command:w\n';
+  const blocks = Array(2 * KEEP_LINES / 25 + 1).fill(screen);
+  assert.ok(overflowing(blocks.join('').length, breaksIn(blocks.join(''))));
+  const text = kept(blocks);
+  assert.equal(breaksIn(text), KEEP_LINES);
+  assert.ok(text.startsWith('You are standing'));
+});
+
+test('long lines are kept by characters, in whole blocks', () => {
+  const block = 'x'.repeat(999) + '\n';
+  const text = kept(Array(300).fill(block));
+  assert.equal(text.length, 131 * 1000);
+  assert.ok(text.length <= KEEP && text.length + block.length > KEEP);
+});
+
+test('a single block too big keeps its last lines, from a line start', () => {
+  const many = 'a\n'.repeat(3 * KEEP_LINES);
+  const left = kept([many]);
+  assert.ok(many.endsWith(left) && left.startsWith('a\n'));
+  assert.ok(breaksIn(left) <= KEEP_LINES && breaksIn(left) >= KEEP_LINES - 1, `${breaksIn(left)} lines`);
+  // One line longer than the log keeps: its last characters.
+  const long = 'y'.repeat(100) + '\n' + 'z'.repeat(3 * KEEP);
+  assert.equal(kept([long]), 'z'.repeat(KEEP));
+  // Within the last characters, from the first line that starts there.
+  const lines = 'b'.repeat(2 * KEEP) + '\n' + 'line\n'.repeat(10);
+  assert.equal(tailStart(lines), 2 * KEEP + 1);
+});
+
+test('more than the log keeps, arrived at once, is cut to its end', () => {
+  const small = 'n\n'.repeat(10);
+  assert.equal(pendingTail(small), small);
+  const flood = 'we\n'.repeat(3 * KEEP);
+  const tail = pendingTail(flood);
+  assert.ok(tail.length <= KEEP && tail.startsWith('we\n') && flood.endsWith(tail));
+});
