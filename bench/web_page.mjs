@@ -109,7 +109,50 @@ for (const browserName of ['chromium', 'firefox']) {
       }
     }
     const ratio = median(game) / median(fixed);
-    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms (the game itself drawing it: ${median(ready).toFixed(0)} ms) | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
+    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
+    const readyRatio = median(ready) / median(fixed);
+    rows.push(`| Navigation to the game waiting for its first key, drawn, ${label} (the same runs) | ${median(ready).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${readyRatio.toFixed(2)} × | 1.25 × | ${verdict(readyRatio, 1.25)} |`);
+  }
+
+  // A reload of a game of 10,000 lines, ready for the next key, against a
+  // reload of the page with no game kept, in turn in the same tab: each
+  // from the reload's start to the first frame drawn once the program waits.
+  {
+    // A recorder that keeps no output, as the page is for a player, but the
+    // times of its frames.
+    const { page } = await openPage(browser, origin, undefined, { record: false });
+    await page.evaluateOnNewDocument(() => {
+      window.verdaneRecorder = { output: { push() {} }, drawnAt: [], enterAt: [] };
+    });
+    const kept = [];
+    const plain = [];
+    const replay = [];
+    const reload = async (record) => {
+      await page.evaluate((lines) => {
+        sessionStorage.clear();
+        if (lines) {
+          sessionStorage.setItem('verdane.lines', lines);
+        }
+      }, record);
+      await page.reload();
+      await page.waitForFunction(() => window.verdane && verdane.settled && verdaneRecorder.drawnAt.length > 0);
+      return page.evaluate(() => [verdaneRecorder.drawnAt[0], verdane.replayMs]);
+    };
+    const game = 'n\nc\n' + 'w\ne\n'.repeat(4999);
+    for (let run = 0; run < runs; ++run) {
+      for (const which of run % 2 === 0 ? ['kept', 'plain'] : ['plain', 'kept']) {
+        const [at, replayMs] = await reload(which === 'kept' ? game : null);
+        if (which === 'kept') {
+          kept.push(at);
+          replay.push(replayMs);
+        } else {
+          plain.push(at);
+        }
+      }
+    }
+    await page.close();
+    const ratio = median(kept) / median(plain);
+    rows.push(`| Back after a reload with 10,000 lines kept, ready, ${label} (median of ${runs}, paired) | ${median(kept).toFixed(0)} ms | a reload with no game kept: ${median(plain).toFixed(0)} ms (the lines played again: ${median(replay).toFixed(0)} ms) | ${ratio.toFixed(2)} × | 1.10 × | ${verdict(ratio, 1.1)} |`);
   }
 
   // Enter to the next screen drawn: a walk typed one command at a time.

@@ -4,10 +4,11 @@
 // had. Made afresh for every game, so that nothing of one carries over to
 // the next.
 //
-//   createGame(parts, saved)  saved: the lines a reload comes back with
+//   createGame(parts, saved)  saved: what a reload comes back with (a record)
 //   hand(item)                a line, or END, handed over
 //   play(module)              runs the program until it ends
 import { createLines, END } from './lines.js';
+import { lastLinesStart, linesOf } from './record.js';
 import { createReplayTail } from './replay_tail.js';
 import { lastScreen } from './screen.js';
 import { createSystem } from './system.js';
@@ -20,6 +21,10 @@ const SLICE_MS = 8;
 const REPLAY_SLICE_MS = 100;
 // What the last screen is looked for in, for the screen reader.
 const SCREEN_TAIL = 8 * 1024;
+// A game played back is handed over in bulk, as a file is, but for its
+// last lines, which go one at a time so that what the page shows of the
+// game has each echo in its place.
+const PLAYED_ONE_BY_ONE = 256;
 export const BACK = 'The game went on where it was before the page was reloaded.';
 
 // Lets the page's other tasks run (input, drawing), then goes on; a
@@ -31,18 +36,44 @@ const breathe = () => new Promise((resolve) => {
 });
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
+// What a game played back line by line shows, unseen: for the rare game
+// whose last lines wrote too little for the bulk playback's tail to hold
+// only their own screens.
+async function playedOneByOne(module, items) {
+  const lines = createLines();
+  items.forEach((item) => lines.hand(item === END ? END : { bytes: item.bytes, echo: item.echo }));
+  const tail = createReplayTail();
+  const program = createSystem({
+    lines,
+    now: () => 0,
+    sliceMs: () => Infinity,
+    write: (fd, chunk) => tail.output(chunk),
+    echo: (line) => tail.echo(line.echo),
+  });
+  program.attach((await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls })).exports);
+  program.run();
+  return tail.take();
+}
+
 // parts: the log view, the hook, the record, and ui: say(sentence),
 // keys(enabled), restored().
-export function createGame({ log, hook, record, ui }, saved = []) {
+export function createGame({ log, hook, record, ui }, saved = '') {
   const lines = createLines();
   const text = createOutputText();
   const restoreStart = performance.now();
   let replay = saved.length > 0 ? createReplayTail() : null;
   let replayStart = null;
+  let replayed = [];     // the lines handed over while the game is played back
   let sinceWait = '';    // the program's output since it last waited
   let wake = null;
-  for (const line of saved) {
+  const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
+  const bulk = split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null;
+  if (bulk !== null) {
+    lines.hand(bulk);
+  }
+  for (const line of linesOf(saved.slice(split))) {
     lines.hand(line);
+    replayed.push(line);
   }
 
   const io = {
@@ -66,22 +97,42 @@ export function createGame({ log, hook, record, ui }, saved = []) {
         }
       }
     },
-    echo(echo) {
+    echo(line) {
       if (replay === null) {
-        log.write(echo);
-      } else {
-        replay.echo(echo);
+        log.write(line.echo);
+      } else if (line !== bulk) {
+        if (replayed[0] === line && bulk !== null) {
+          replay.mark(); // from here on every echo is in its place
+        }
+        replay.echo(line.echo);
       }
     },
   };
 
+  // The game played back is there: what it shows goes into the log, and
+  // the page shows the console again.
+  async function back(module) {
+    let shown = replay.take();
+    if (!shown.exact) {
+      shown = await playedOneByOne(module, [...linesOf(bulk.bytes), ...replayed]);
+    }
+    log.write(shown.text);
+    sinceWait = shown.screen.slice(-SCREEN_TAIL);
+    const now = performance.now();
+    hook.flags.replayMs = now - replayStart;
+    hook.flags.restoreMs = now - restoreStart;
+    replay = null;
+    replayed = [];
+    ui.restored();
+  }
+
   // The program waits for a line: its screen is drawn and said, the record
   // kept, and the page goes on until a line is handed over.
-  async function waitForLine(program) {
+  async function waitForLine(program, module) {
+    let notice = '';
     if (replay !== null) {
-      const back = replay.take();
-      log.write(back.text);
-      sinceWait = back.screen.slice(-SCREEN_TAIL);
+      await back(module);
+      notice = BACK;
     }
     log.draw();
     hook.flags.memoryBytes = program.memoryBytes;
@@ -91,16 +142,7 @@ export function createGame({ log, hook, record, ui }, saved = []) {
       sinceWait = '';
     }
     record.save();
-    let notice = record.takeNotice();
-    if (replay !== null) {
-      const now = performance.now();
-      hook.flags.replayMs = now - replayStart;
-      hook.flags.restoreMs = now - restoreStart;
-      replay = null;
-      ui.restored();
-      notice = notice || BACK;
-    }
-    ui.say(notice);
+    ui.say(record.takeNotice() || notice);
     ui.keys(true);
     const woken = new Promise((resolve) => { wake = resolve; });
     nextFrame().then(() => {
@@ -117,6 +159,9 @@ export function createGame({ log, hook, record, ui }, saved = []) {
   return {
     hand(item) {
       lines.hand(item);
+      if (replay !== null) {
+        replayed.push(item);
+      }
       if (item !== END) {
         record.remember(item.bytes);
         hook.entered();
@@ -132,13 +177,13 @@ export function createGame({ log, hook, record, ui }, saved = []) {
       const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls });
       program.attach(instance.exports);
       hook.flags.runs += 1;
-      // The title screen the page was written with gives way to the
-      // program's own, drawn before the page is drawn again.
-      log.reset();
+      // The program's screens take the log's place; the title screen the
+      // page was written with stays, as the program writes it again.
+      log.restart();
       replayStart = performance.now();
       for (let why = program.run(); why !== null; why = program.run()) {
         if (why === 'line') {
-          await waitForLine(program);
+          await waitForLine(program, module);
         } else {
           // A long run of the program is drawn once a frame at most, and
           // not at all while a reload plays the game back.
@@ -147,6 +192,10 @@ export function createGame({ log, hook, record, ui }, saved = []) {
           }
           await breathe();
         }
+      }
+      if (replay !== null) {
+        // A game that ended as it was played back shows its end.
+        await back(module);
       }
       log.write(text.end());
       log.draw();

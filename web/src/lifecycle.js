@@ -14,15 +14,16 @@ export const ENDED = 'The game has ended.';
 export const UNSUPPORTED = 'Verdane needs a browser that runs WebAssembly. This one does not, so the game ' +
   'cannot start here; any current version of Chromium, Firefox or Safari will do.';
 
-// The game's file is asked for as the page starts (the page preloads it)
-// and compiled while the page is laid out. A server that does not call it
-// application/wasm only makes it slower.
+// The game's file is asked for and compiled by the page's first script,
+// while the page is laid out; where that did not start, or failed (a
+// server that does not call it application/wasm), it is asked for again
+// here and compiled whole.
 export function compileGame(url = 'verdane.wasm') {
   if (typeof WebAssembly !== 'object') {
     return null;
   }
   const whole = () => fetch(url).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-  return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(url)).catch(whole) : whole();
+  return window.verdaneModule ? window.verdaneModule.catch(whole) : whole();
 }
 
 // Once the page has loaded, a service worker keeps its files for playing

@@ -8,6 +8,9 @@
 //   draw()        now; drawSoon(): at the next frame at most
 //   speak(text)   the screen for the screen reader to say once
 //   text()        everything the log shows and will show
+//   restart()     the program starts again: what it writes takes the place
+//                 of what the log shows, which is left as it is where the
+//                 program writes it again (the title the page is written with)
 //   reset()       an empty log, nothing pending, nothing to say
 import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
 
@@ -20,10 +23,12 @@ export function createLogView(log, spoken) {
   let length = 0;      // characters in the log
   let breaks = 0;      // line breaks in the log
   let pending = '';    // text not yet in the log
+  let shown = null;    // after a restart, what the log showed before it
   let drawScheduled = false;
   let spokenTimer = 0;
 
   function clear() {
+    shown = null;
     log.replaceChildren();
     last = null;
     length = 0;
@@ -45,26 +50,45 @@ export function createLogView(log, spoken) {
     breaks = breaksIn(log.textContent);
   }
 
-  function draw() {
-    if (pending.length > 0) {
-      let text = pending;
-      pending = '';
-      length += text.length;
-      breaks += breaksIn(text);
-      if (last !== null && !last.data.endsWith('\n')) {
-        // The line the last block ends in goes on in it.
-        const end = text.indexOf('\n') + 1 || text.length;
-        last.appendData(text.slice(0, end));
-        text = text.slice(end);
-      }
-      if (text.length > 0) {
-        const block = document.createElement('div');
-        last = document.createTextNode(text);
-        block.append(last);
-        log.append(block);
-      }
-      trim();
+  // The log as it stands goes on, where the program has written it again.
+  function keepOrClear() {
+    const block = log.firstChild;
+    const text = block && block === log.lastChild && block.childNodes.length === 1 ? block.firstChild : null;
+    if (shown.length > 0 && pending.startsWith(shown) && text !== null && text.nodeType === Node.TEXT_NODE) {
+      last = text;
+      length = shown.length;
+      breaks = breaksIn(shown);
+      pending = pending.slice(shown.length);
+    } else if (log.firstChild) {
+      clear();
     }
+    shown = null;
+  }
+
+  function draw() {
+    if (shown !== null) {
+      keepOrClear();
+    }
+    if (pending.length === 0) {
+      return; // nothing new: the view stays where it is
+    }
+    let text = pending;
+    pending = '';
+    length += text.length;
+    breaks += breaksIn(text);
+    if (last !== null && !last.data.endsWith('\n')) {
+      // The line the last block ends in goes on in it.
+      const end = text.indexOf('\n') + 1 || text.length;
+      last.appendData(text.slice(0, end));
+      text = text.slice(end);
+    }
+    if (text.length > 0) {
+      const block = document.createElement('div');
+      last = document.createTextNode(text);
+      block.append(last);
+      log.append(block);
+    }
+    trim();
     log.scrollTop = log.scrollHeight;
     const root = document.scrollingElement;
     if (root) {
@@ -96,7 +120,11 @@ export function createLogView(log, spoken) {
       clearTimeout(spokenTimer);
       spokenTimer = setTimeout(() => { spoken.textContent = text; }, SPEAK_AFTER_MS);
     },
-    text: () => log.textContent + pending,
+    text: () => (shown === null ? log.textContent : '') + pending,
+    restart() {
+      shown = log.textContent;
+      pending = '';
+    },
     reset() {
       clear();
       pending = '';

@@ -48,9 +48,8 @@ function page() {
   async function start(saved) {
     game = createGame({ log, hook, record, ui }, saved);
     lifecycle.restoring(saved.length > 0);
-    const module = await moduleReady;
     typing.welcome();
-    await game.play(module);
+    await game.play(await moduleReady);
     typing.close();
     lifecycle.ended();
   }
@@ -62,7 +61,7 @@ function page() {
     log.reset();
     hook.reset();
     typing.reset();
-    start([]).catch(fail);
+    start('').catch(fail);
   });
   start(record.saved()).catch(fail);
 }

@@ -5,7 +5,7 @@
 // or that the storage refuses, is dropped, and the page says so once.
 //
 //   remember(bytes)  a line handed over; save() puts the record in storage
-//   saved()          the lines a reload comes back with, as {bytes, echo}
+//   saved()          the lines a reload comes back with, as one byte string
 //   forget()         nothing kept, and record again (a new game)
 //   takeNotice()     what the page is to say about the record, once
 import { echoOf, textOfBytes } from './text.js';
@@ -22,6 +22,15 @@ export function linesOf(record) {
     const ended = line.endsWith('\n');
     return { bytes: line, echo: echoOf(textOfBytes(ended ? line.slice(0, -1) : line)) + (ended ? '\n' : '') };
   });
+}
+
+// Where the last `count` lines of a record start.
+export function lastLinesStart(record, count) {
+  let at = record.length - 1; // a last line without its break counts too
+  for (let line = 0; line < count && at >= 0; ++line) {
+    at = record.lastIndexOf('\n', at - 1);
+  }
+  return at + 1;
 }
 
 // `storage`: the tab's sessionStorage, or a getter that throws where there
@@ -71,12 +80,9 @@ export function createRecord(storage) {
       }
     },
     saved() {
-      const kept = quietly((store) => store.getItem(RECORD));
-      if (!kept) {
-        return [];
-      }
+      const kept = quietly((store) => store.getItem(RECORD)) || '';
       record = kept;
-      return linesOf(kept);
+      return kept;
     },
     forget() {
       recording = true;

@@ -3,8 +3,11 @@
 // for each write), turned into text once, when the game is back.
 //
 //   output(bytes), echo(text)   as they come
-//   take()   {text, screen}: the kept tail as text (from a line's start),
-//            and of it the output since the last echo; then empty again
+//   mark()   what came before is not to be shown (it was played back in
+//            bulk, its echoes not in their places)
+//   take()   {text, screen, exact}: the kept tail as text (from a line's
+//            start), of it the output since the last echo, and whether it
+//            holds nothing from before the mark; then empty again
 export const REPLAY_KEEP = 16 * 1024;
 
 const encoder = new TextEncoder();
@@ -14,8 +17,11 @@ export function createReplayTail() {
   let size = 0;
   let cut = false;
   let echoEnd = 0; // where the output after the last echo starts
+  let total = 0;   // bytes kept so far, the dropped ones too
+  let marked = 0;  // of them, those before the mark
 
   function output(bytes) {
+    total += bytes.length;
     if (bytes.length >= REPLAY_KEEP) {
       tail.set(bytes.subarray(bytes.length - REPLAY_KEEP));
       size = REPLAY_KEEP;
@@ -46,10 +52,14 @@ export function createReplayTail() {
       }
       if (ascii) {
         size += text.length;
+        total += text.length;
       } else {
         output(encoder.encode(text));
       }
       echoEnd = size;
+    },
+    mark() {
+      marked = total;
     },
     take() {
       const decode = (from, to) => new TextDecoder().decode(tail.subarray(from, to));
@@ -59,10 +69,13 @@ export function createReplayTail() {
         // The kept bytes start inside a line, perhaps inside a character.
         text = text.slice(text.indexOf('\n') + 1);
       }
+      const exact = total - size >= marked;
       size = 0;
       cut = false;
       echoEnd = 0;
-      return { text, screen };
+      total = 0;
+      marked = 0;
+      return { text, screen, exact };
     },
   };
 }

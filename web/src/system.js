@@ -10,7 +10,7 @@
 //   program.run()                      'line', 'breath', or null once it ended
 //
 // io: lines (the queue of lines.js), write(fd, chunk) for what the program
-// writes to standard output (1) and error (2), echo(text) when a line is
+// writes to standard output (1) and error (2), echo(line) when a line is
 // first read, now() in ms and sliceMs() for how long it may run at a time.
 import { BLANK } from './text.js';
 import { END } from './lines.js';
@@ -71,7 +71,7 @@ export function createSystem(io) {
   function echo(line) {
     if (reading !== line) {
       reading = line;
-      io.echo(line.echo);
+      io.echo(line);
     }
   }
 

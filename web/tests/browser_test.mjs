@@ -689,6 +689,19 @@ async function app(browser) {
         'The game went on where it was before the page was reloaded.', 'no word that the game went on');
   await enter(page, 'e');
   check((await lastScreen(page)).includes('To the East is your town'), 'play did not go on after the reload');
+  // A game whose last few hundred lines are blank, which write nothing:
+  // it still comes back with every echo in its place (the game is short:
+  // the log holds it whole, from the title).
+  await menuPaste(page, `w\n${'\n'.repeat(300)}e\n`);
+  await settled(page);
+  const blanks = await logText(page);
+  await page.reload();
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  const blanksBack = await logText(page);
+  check(JSON.stringify(blanksBack) === JSON.stringify(blanks),
+        `after a reload, a game ending in blank lines shows
+  before ${JSON.stringify(blanks.slice(0, 1200))}
+  after  ${JSON.stringify(blanksBack.slice(0, 1200))}`);
   // A new tab starts at the title.
   const other = await openPage(browser, origin);
   const fresh = await logText(other.page);

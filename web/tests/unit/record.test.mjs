@@ -1,7 +1,7 @@
 // The record kept for a reload: its bounds, and storage that refuses.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { RECORD, RECORD_LIMIT, TOO_LONG, createRecord, linesOf } from '../../src/record.js';
+import { RECORD, RECORD_LIMIT, TOO_LONG, createRecord, lastLinesStart, linesOf } from '../../src/record.js';
 
 // A session storage of `room` characters at most, as browsers refuse a
 // value over their quota.
@@ -52,7 +52,7 @@ test('storage that refuses: the record is dropped with a notice, and nothing fai
 
   // No storage at all (a browser that forbids it throws on the name).
   const none = createRecord(() => { throw new DOMException('denied', 'SecurityError'); });
-  assert.deepEqual(none.saved(), []);
+  assert.equal(none.saved(), '');
   none.remember('n\n');
   none.save();
   none.forget();
@@ -64,7 +64,7 @@ test('a reload comes back with the lines, and the record goes on from them', () 
   // The bytes of the lines: é is two of them in UTF-8.
   store.setItem(RECORD, 'n\nc\n\xc3\xa9\n\x01\x7f\nw');
   const record = createRecord(() => store);
-  assert.deepEqual(record.saved(), [
+  assert.deepEqual(linesOf(record.saved()), [
     { bytes: 'n\n', echo: 'n\n' },
     { bytes: 'c\n', echo: 'c\n' },
     { bytes: '\xc3\xa9\n', echo: 'é\n' },
@@ -76,7 +76,7 @@ test('a reload comes back with the lines, and the record goes on from them', () 
   assert.equal(store.getItem(RECORD), 'n\nc\n\xc3\xa9\n\x01\x7f\nwe\n');
   record.forget();
   assert.equal(store.getItem(RECORD), null);
-  assert.deepEqual(record.saved(), []);
+  assert.equal(record.saved(), '');
   assert.deepEqual(linesOf(''), []);
 });
 
@@ -88,4 +88,18 @@ test('a new game records again after one that was too long', () => {
   record.remember('n\n');
   record.save();
   assert.equal(store.getItem(RECORD), 'n\n');
+});
+
+test('where the last lines of a record start', () => {
+  for (const [record, count, at] of [
+    ['', 2, 0],
+    ['n\nc\nw\n', 2, 2],
+    ['n\nc\nw\n', 3, 0],
+    ['n\nc\nw\n', 9, 0],
+    ['n\nc\nw', 1, 4],
+    ['n\nc\nw', 2, 2],
+    ['n\n\n\nw\n', 2, 3],
+  ]) {
+    assert.equal(lastLinesStart(record, count), at, `${JSON.stringify(record)}, ${count}`);
+  }
 });

@@ -12,8 +12,8 @@ test('a short game comes back whole, the screen after its last echo apart', () =
   tail.output(ascii('Story\nCommmand:'));
   tail.echo('é\n');
   tail.output(ascii('Square\nCommand:'));
-  assert.deepEqual(tail.take(), { text: 'Title\nCommand:n\nStory\nCommmand:é\nSquare\nCommand:', screen: 'Square\nCommand:' });
-  assert.deepEqual(tail.take(), { text: '', screen: '' });
+  assert.deepEqual(tail.take(), { text: 'Title\nCommand:n\nStory\nCommmand:é\nSquare\nCommand:', screen: 'Square\nCommand:', exact: true });
+  assert.deepEqual(tail.take(), { text: '', screen: '', exact: true });
 });
 
 test('a long game keeps its last bytes, from a line start', () => {
@@ -38,4 +38,22 @@ test('a long game keeps its last bytes, from a line start', () => {
   assert.equal(screen, '');
   assert.ok(text.startsWith('line ') || text.startsWith('Command:'), JSON.stringify(text.slice(0, 20)));
   assert.ok(text.endsWith('line 4999\nCommand:e\n') && text.length <= 2 * REPLAY_KEEP);
+});
+
+test('the tail is exact only once what came before the mark has gone from it', () => {
+  for (const [before, after, exact] of [
+    [100, 100, false],
+    [100, REPLAY_KEEP, false],
+    [100, 2 * REPLAY_KEEP, true],
+    [3 * REPLAY_KEEP, 20, false],
+    [3 * REPLAY_KEEP, 2 * REPLAY_KEEP, true],
+    [0, 10, true],
+  ]) {
+    const tail = createReplayTail();
+    tail.output(ascii('b'.repeat(before)));
+    tail.mark();
+    tail.echo('w\n');
+    tail.output(ascii('a'.repeat(Math.max(0, after - 2))));
+    assert.equal(tail.take().exact, exact, `${before} bytes, the mark, ${after} bytes`);
+  }
 });

@@ -23,7 +23,7 @@ function fixture(body, handed = []) {
     now: () => clock,
     sliceMs: () => 8,
     write: (fd, chunk) => written.push([fd, Buffer.from(chunk).toString('latin1')]),
-    echo: (text) => echoed.push(text),
+    echo: (line) => echoed.push(line.echo),
   };
   const program = createSystem(io);
   program.attach({
