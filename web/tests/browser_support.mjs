@@ -2,8 +2,11 @@
 // 127.0.0.1, the browser found on PATH, a page opened and waited for, the
 // program's output (through the page's recorder), and keys typed into the
 // page's text field as a player types them.
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { promptEnds } from '../src/screen.js';
@@ -19,9 +22,10 @@ const types = {
 };
 
 // Serves the files below `dir` as any plain static server would, and
-// `extra` (a map of path to [type, text]) beside them. `hold` maps a path to
-// a promise the answer waits for (a slow line, for one file).
-export function serveSite(dir, extra = {}, hold = {}) {
+// `extra` (a map of path to [type, text]) beside them, on `port` or a free
+// one. `hold` maps a path to a promise the answer waits for (a slow line,
+// for one file).
+export function serveSite(dir, extra = {}, hold = {}, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -42,7 +46,85 @@ export function serveSite(dir, extra = {}, hold = {}) {
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
     fs.createReadStream(file).pipe(response);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+// A free port on 127.0.0.1, for a server that cannot be given port 0.
+const freePort = () => new Promise((resolve, reject) => {
+  const probe = net.createServer();
+  probe.once('error', reject);
+  probe.listen(0, '127.0.0.1', () => {
+    const { port } = probe.address();
+    probe.close(() => resolve(port));
+  });
+});
+
+// nginx, where it is installed (VERDANE_NGINX names another), or null.
+export const nginxProgram = () => process.env.VERDANE_NGINX ??
+  onPath(['nginx']) ?? (fs.existsSync('/usr/sbin/nginx') ? '/usr/sbin/nginx' : null);
+
+// The site below `dir` served by nginx as an ordinary process, with the
+// configuration the build wrote for hosts (`include`), on a free port or on
+// `port`. Resolves to { port, origin, stop() } once it answers.
+export async function serveWithNginx(program, dir, include, port = null) {
+  const prefix = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-nginx-'));
+  // Run as root, nginx's workers are nobody: they must be able to read.
+  for (let at = path.resolve(dir); at !== path.dirname(at); at = path.dirname(at)) {
+    if (at.startsWith(os.tmpdir() + path.sep)) {
+      fs.chmodSync(at, 0o755);
+    }
+  }
+  for (let tries = 0; ; ++tries) {
+    const listen = port ?? await freePort();
+    const temp = (name) => `${name}_temp_path ${path.join(prefix, name)};`;
+    fs.writeFileSync(path.join(prefix, 'nginx.conf'), `worker_processes 1;
+pid ${path.join(prefix, 'nginx.pid')};
+error_log ${path.join(prefix, 'error.log')} warn;
+events { worker_connections 256; }
+http {
+  access_log off;
+  ${['client_body', 'proxy', 'fastcgi', 'uwsgi', 'scgi'].map(temp).join('\n  ')}
+  server {
+    listen 127.0.0.1:${listen};
+    root ${path.resolve(dir)};
+    include ${path.resolve(include)};
+  }
+}
+`);
+    const server = spawn(program, ['-p', prefix, '-e', path.join(prefix, 'error.log'), '-c',
+      path.join(prefix, 'nginx.conf'), '-g', 'daemon off;'], { stdio: 'ignore' });
+    const exited = new Promise((resolve) => server.once('exit', resolve));
+    const answering = async () => {
+      for (let wait = 0; wait < 100; ++wait) {
+        const ok = await new Promise((resolve) => {
+          const socket = net.connect(listen, '127.0.0.1', () => { socket.end(); resolve(true); });
+          socket.once('error', () => resolve(false));
+        });
+        if (ok) {
+          return true;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      return false;
+    };
+    const up = await Promise.race([answering(), exited.then(() => false)]);
+    if (up) {
+      return {
+        port: listen,
+        origin: `http://127.0.0.1:${listen}`,
+        stop: () => {
+          server.kill('SIGTERM'); // at once, not after the browsers' idle connections
+          return exited;
+        },
+      };
+    }
+    server.kill();
+    await exited;
+    // A port taken between the look and nginx's start: another, a few times.
+    if (port !== null || tries === 4) {
+      throw new Error(`nginx did not start: ${fs.readFileSync(path.join(prefix, 'error.log'), 'utf8').slice(-400)}`);
+    }
+  }
 }
 
 function onPath(names) {

@@ -8,18 +8,25 @@
 //         layout on a desktop and a phone, accessibility, the text field,
 //         the keys, the screen reader's live region, loading and ending,
 //         floods, hostile text, the page's policy), or app (the manifest and
-//         its icons, the service worker, no network, a reload, an update)
+//         its icons, the service worker, no network, a reload, an update,
+//         and the headers a host sends)
 //
-// The page is served from SITE_DIR by a server on 127.0.0.1 that this test
-// starts and stops. A page error or a console error fails the test.
+// The page is served from SITE_DIR on 127.0.0.1 by a server this test starts
+// and stops: for the transcripts and the app, nginx with the configuration
+// the build wrote for hosts (SITE_DIR/../hosting/nginx.conf), where nginx is
+// installed; otherwise, and for the page's part, a small static server of
+// the test's own. A page error or a console error fails the test.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
-  launchBrowser, serveSite, openPage, outputOf, typeKeys, pressWith, terminalText, titleScreen,
+  launchBrowser, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys, pressWith, terminalText,
+  titleScreen,
 } from './browser_support.mjs';
 import { lastPrompts } from '../src/screen.js';
 
@@ -30,6 +37,8 @@ const webDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '..');
 // the last of them, as the title screen shows.
 const title = titleScreen(path.join(transcriptsDir, 'end_at_title.screens'));
 const ROWS = title.split('\n').length;
+const nginx = nginxProgram();
+const hostingConf = path.join(siteDir, '..', 'hosting', 'nginx.conf');
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let failures = 0;
@@ -89,6 +98,24 @@ async function menuPaste(page, text) {
       field.setRangeText(t, field.selectionStart, field.selectionEnd, 'end');
     }
   }, text);
+}
+
+// The files below `dir` served on `port` (or a free one) by nginx, where it
+// is installed, else by the test's own server: { port, origin, stop() }.
+async function host(dir, port = null) {
+  if (nginx) {
+    return serveWithNginx(nginx, dir, hostingConf, port);
+  }
+  const server = await serveSite(dir, {}, {}, port ?? 0);
+  const listening = server.address().port;
+  return {
+    port: listening,
+    origin: `http://127.0.0.1:${listening}`,
+    stop: () => {
+      server.closeAllConnections();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
 }
 
 // Every transcript: its keys typed, Enter at the ends of lines, then Ctrl-D
@@ -594,9 +621,8 @@ async function app(browser) {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-app-'));
   const copy = path.join(work, 'site');
   fs.cpSync(siteDir, copy, { recursive: true });
-  let server = await serveSite(copy);
-  const port = server.address().port;
-  const origin = `http://127.0.0.1:${port}`;
+  let server = await host(copy);
+  const { port, origin } = server;
   const cacheNames = (page) => page.evaluate(() => caches.keys());
   const workerScript = () => fs.readFileSync(path.join(copy, 'service-worker.js'), 'utf8');
   const cacheOf = (script) => script.match(/const CACHE = '([^']+)'/)[1];
@@ -739,8 +765,7 @@ async function app(browser) {
   await page.close();
 
   // No network at all: the server stopped, a new tab plays from the cache.
-  server.closeAllConnections();
-  await new Promise((resolve) => server.close(resolve));
+  await server.stop();
   if (chromium) {
     const probe = await browser.newPage();
     const session = await probe.createCDPSession();
@@ -756,14 +781,20 @@ async function app(browser) {
 
   // A new build replaces the old one's cache, but not under a page that is
   // open: that page keeps its files until it reloads.
-  server = await serveSite(copy);
-  await new Promise((resolve) => { server.close(); server.listen(port, '127.0.0.1', resolve); });
+  server = await host(copy, port);
   // A page of the first build is open when the second is put on the host.
   ({ page, errors } = await openPage(browser, origin));
   fs.appendFileSync(path.join(copy, 'style.css'), '\n/* the next build */\n');
   execFileSync('cmake', [`-DSITE_DIR=${copy}`, `-DTEMPLATE=${path.join(webDir, 'service-worker.js.in')}`,
     `-DFILES=${workerScript().match(/const FILES = \[([^\]]*)\]/)[1].replace(/'/g, '').split(', ').join(';')}`,
     '-P', path.join(webDir, 'service_worker.cmake')]);
+  // and, as the build does, their compressed copies
+  for (const file of ['style.css', 'service-worker.js']) {
+    const name = path.join(copy, file);
+    if (fs.existsSync(`${name}.gz`)) {
+      fs.writeFileSync(`${name}.gz`, zlib.gzipSync(fs.readFileSync(name), { level: 9 }));
+    }
+  }
   const second = cacheOf(workerScript());
   check(second !== first, 'the new build has the old cache name');
   // Asked to look for a new worker (again each second, should an install
@@ -813,7 +844,93 @@ async function app(browser) {
   check((await logText(page)).startsWith('Verdane Demo v1.0.0'), 'without service workers the page does not play');
   noErrors(errors, 'without service workers');
   await page.close();
-  server.close();
+  await server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+// The headers a host sends with the configuration the build wrote: the
+// page's policy (with frame-ancestors), the types, the cache and the
+// compressed copies; that policy refuses an inline script on a page without
+// the <meta> one, and another origin may not frame the page.
+async function hosted(browser) {
+  if (!nginx) {
+    console.log('nginx is not installed: the page was not tried behind it');
+    return;
+  }
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-hosted-'));
+  const copy = path.join(work, 'site');
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const index = fs.readFileSync(path.join(copy, 'index.html'), 'utf8');
+  const meta = index.match(/<meta http-equiv="Content-Security-Policy" content="([^"]+)">\n/);
+  // The page without its <meta> policy: only the header can refuse now.
+  fs.writeFileSync(path.join(copy, 'bare.html'), index.replace(meta[0], ''));
+  const server = await host(copy);
+  const { origin } = server;
+  const get = (name) => new Promise((resolve, reject) => {
+    http.get(`${origin}${name}`, { headers: { 'Accept-Encoding': 'gzip' } }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () => resolve({ headers: response.headers, body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+  const policy = `${meta[1]}; frame-ancestors 'none'`;
+  for (const [name, type, file] of [
+    ['/', 'text/html; charset=utf-8', 'index.html'],
+    ['/service-worker.js', 'text/javascript; charset=utf-8', 'service-worker.js'],
+    ['/verdane.js', 'text/javascript; charset=utf-8', 'verdane.js'],
+    ['/verdane.wasm', 'application/wasm', 'verdane.wasm'],
+    ['/manifest.webmanifest', 'application/manifest+json; charset=utf-8', 'manifest.webmanifest'],
+    ['/style.css', 'text/css; charset=utf-8', 'style.css'],
+  ]) {
+    const { headers, body } = await get(name);
+    const sent = headers['content-encoding'] === 'gzip' ? zlib.gunzipSync(body) : body;
+    check(headers['content-type'] === type, `${name}: served as ${headers['content-type']}`);
+    check(headers['content-encoding'] === 'gzip' && Buffer.compare(sent, fs.readFileSync(path.join(copy, file))) === 0,
+          `${name}: not its precompressed copy (${headers['content-encoding']})`);
+    check(headers['content-security-policy'] === policy, `${name}: the policy header is ${headers['content-security-policy']}`);
+    check(headers['cache-control'] === 'no-cache', `${name}: Cache-Control ${headers['cache-control']}`);
+    check(headers['x-content-type-options'] === 'nosniff' && headers['referrer-policy'] === 'no-referrer' &&
+          /(^|, )camera=\(\)/.test(headers['permissions-policy'] ?? '') &&
+          /(^|, )microphone=\(\)/.test(headers['permissions-policy'] ?? ''),
+          `${name}: ${JSON.stringify(headers)}`);
+  }
+
+  // The policy as a header alone: the page's own first script runs, by its
+  // hash, and the game plays; an inline script put in by the test does not.
+  let { page, errors } = await openPage(browser, origin, undefined, { path: 'bare.html' });
+  await enter(page, 'n');
+  check((await lastScreen(page)).includes('Good Luck'), 'behind nginx, the page without its <meta> policy did not play');
+  const ran = await page.evaluate(() => {
+    const script = document.createElement('script');
+    script.textContent = 'window.inlineRan = true;';
+    document.head.append(script);
+    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
+  });
+  check(!ran, 'the policy header did not refuse an inline script');
+  noErrors(errors.filter((e) => !/Content.Security.Policy|inline script/i.test(e)), 'the policy header');
+  await page.close();
+
+  // Framed by a page of another origin (another port), the page is not
+  // loaded: none of its files is asked for. Framed by a server that sends
+  // no header, it is, which shows what the check sees.
+  for (const [framed, refused] of [[origin, true], [null, false]]) {
+    const plain = await serveSite(copy);
+    const target = framed ?? `http://127.0.0.1:${plain.address().port}`;
+    const frame = await serveSite(siteDir, {
+      '/frame.html': ['text/html; charset=utf-8', `<!doctype html><title>frame</title><iframe src="${target}/index.html"></iframe>`],
+    });
+    page = await browser.newPage();
+    const asked = [];
+    page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+    await page.goto(`http://127.0.0.1:${frame.address().port}/frame.html`);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const loaded = asked.includes('/verdane.js');
+    check(loaded !== refused, `framed by another origin, ${framed ? 'behind nginx' : 'with no header'}, the page ${loaded ? 'loaded' : 'did not load'}`);
+    await page.close();
+    frame.close();
+    plain.close();
+  }
+  await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
 }
 
@@ -821,22 +938,25 @@ const browser = await launchBrowser(browserName);
 if (!browser) {
   process.exit(0);
 }
-const server = await serveSite(siteDir);
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = await (part === 'transcripts' ? host(siteDir) : serveSite(siteDir).then((plain) => ({
+  origin: `http://127.0.0.1:${plain.address().port}`,
+  stop: () => plain.close(),
+})));
 try {
   if (part === 'transcripts') {
-    await transcripts(browser, origin);
+    await transcripts(browser, server.origin);
   } else if (part === 'app') {
     await app(browser);
+    await hosted(browser);
   } else {
-    await pageBehaviour(browser, origin);
+    await pageBehaviour(browser, server.origin);
   }
 } catch (error) {
   failures += 1;
   console.log(`FAIL: ${error.stack}`);
 } finally {
   await browser.close();
-  server.close();
+  await server.stop();
 }
 console.log(failures === 0 ? `${browserName} ${part}: all passed` : `${browserName} ${part}: ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);
