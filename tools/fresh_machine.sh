@@ -2,9 +2,12 @@
 # Runs CI as on a machine that has nothing installed: a minimal Debian 12
 # root (debootstrap --variant=minbase, plus git), a clone of this checkout's
 # committed HEAD in it, and `CI=true bash .ci/run </dev/null` there, as a new
-# contributor's machine or a new CI runner would run it. Then everything is
-# unmounted and removed. Says how long it took and whether CI passed; exits
-# with CI's status.
+# contributor's machine or a new CI runner would run it. Then, as a new
+# ordinary user with a clone of their own, the README's two commands: build
+# and play (fed "q"), and every test (with chromium-sandbox installed first,
+# as the README says). Then everything is unmounted and removed. Says how
+# long each took and whether it passed; exits with the first failure's
+# status.
 #
 # It takes several minutes (the whole toolchain and both browsers are
 # installed from nothing), too long for every CI run: run it as root
@@ -75,12 +78,37 @@ status=0
 chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   LANG=C.UTF-8 CI=true NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
   bash -c 'cd /root/verdane && bash .ci/run </dev/null' || status=$?
-minutes=$(((SECONDS - start) / 60))
-seconds=$(((SECONDS - start) % 60))
+took() { echo "$(((SECONDS - $1) / 60)) min $(((SECONDS - $1) % 60)) s"; }
 if ((status == 0)); then
-  echo "fresh machine: CI passed in ${minutes} min ${seconds} s (debootstrap included)"
+  echo "fresh machine: CI passed in $(took "$start") (debootstrap included)"
 else
-  echo "fresh machine: CI FAILED (status $status) after ${minutes} min ${seconds} s"
+  echo "fresh machine: CI FAILED (status $status) after $(took "$start")"
+  rm -f "$log"
+  exit "$status"
+fi
+
+echo "the README's two commands as an ordinary user ..."
+user_start=$SECONDS
+user_status=0
+chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends chromium-sandbox >"$log" 2>&1 || user_status=$?
+chroot "$root" useradd --create-home player
+git clone -q "$top" "$root/home/player/verdane"
+chroot "$root" chown -R player:player /home/player/verdane
+if ((user_status == 0)); then
+  chroot --userspec=player:player "$root" /usr/bin/env -i HOME=/home/player \
+    PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 CTEST_PARALLEL_LEVEL="$(nproc)" \
+    NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt \
+    bash -c 'cd ~/verdane && (cmake --workflow --preset release && build/release/verdane <<<q >/dev/null) &&
+      cmake --workflow --preset test && cmake --workflow --preset web-test' </dev/null >>"$log" 2>&1 ||
+    user_status=$?
+fi
+if ((user_status == 0)); then
+  echo "fresh machine: as an ordinary user, the README's commands passed in $(took "$user_start")"
+else
+  tail -n 60 "$log"
+  echo "fresh machine: as an ordinary user, the README's commands FAILED (status $user_status)" \
+    "after $(took "$user_start")"
 fi
 rm -f "$log"
-exit "$status"
+exit "$user_status"
