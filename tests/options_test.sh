@@ -38,7 +38,7 @@ refused() { printf "verdane: unrecognized argument '%s'\nTry 'verdane --help'.\n
 
 # The whole usage, as the options are designed: what the game is, the keys
 # of each screen, the options and the exit statuses.
-usage='Usage: verdane [--help | --version]
+usage='Usage: verdane [-h | --help | --version]
 
 A text adventure for the console. Walk the country around the town of
 Farmin one square at a time, find your way through the tunnels of
@@ -48,8 +48,8 @@ With no arguments the game starts. At each prompt type a letter and Enter:
   title menu        N new game, H help page, Q leave the program
   a square          N E S W walk, I info screen, Q end the game
   other screens     any key but a space continues
-Upper or lower case does not matter. Every screen is 25 lines high: play
-in a terminal of at least 80 columns and 25 lines.
+Upper or lower case does not matter. Screens are 25 lines high (the info
+screen 24): play in a terminal of at least 80 columns and 25 lines.
 
 Options:
   -h, --help  show this help and exit

@@ -10,12 +10,28 @@
 namespace verdane {
 namespace {
 
+// `number` in decimal, added to `text`.
+template <std::size_t size>
+constexpr void add_number(KeyLine<size>& text, std::size_t number) {
+  std::array<char, 20> digits{};
+  std::size_t count = 0;
+  do {
+    digits.at(count++) = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  while (count > 0) {
+    text.add({&digits.at(--count), 1});
+  }
+}
+
 // The usage, with the keys of the title menu and of a square as the game
-// itself knows them.
+// itself knows them, and the console's height as the screens are padded to
+// it: the prompt on the line after screen_height line breaks, the info
+// screen a line shorter.
 constexpr auto usage_text = [] {
   KeyLine<2048> text;
   text.add(
-      "Usage: verdane [--help | --version]\n"
+      "Usage: verdane [-h | --help | --version]\n"
       "\n"
       "A text adventure for the console. Walk the country around the town of\n"
       "Farmin one square at a time, find your way through the tunnels of\n"
@@ -29,8 +45,14 @@ constexpr auto usage_text = [] {
   text.add(
       "\n"
       "  other screens     any key but a space continues\n"
-      "Upper or lower case does not matter. Every screen is 25 lines high: play\n"
-      "in a terminal of at least 80 columns and 25 lines.\n"
+      "Upper or lower case does not matter. Screens are ");
+  add_number(text, screen_height + 1);
+  text.add(" lines high (the info\nscreen ");
+  add_number(text, screen_height);
+  text.add("): play in a terminal of at least 80 columns and ");
+  add_number(text, screen_height + 1);
+  text.add(
+      " lines.\n"
       "\n"
       "Options:\n"
       "  -h, --help  show this help and exit\n"
