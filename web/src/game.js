@@ -4,15 +4,20 @@
 // had. Made afresh for every game, so that nothing of one carries over to
 // the next.
 //
-//   createGame(parts, saved)  saved: what a reload comes back with (a record)
+//   createGame(parts, saved)  saved: a record to play back first (a reload,
+//                             a loaded file, the last game)
 //   hand(item)                a line, or END, handed over
-//   play(module)              runs the program until it ends
+//   play(module)              runs the program: true once it has ended,
+//                             false once stop() has ended the game first
+//   record()                  every line handed over, as a byte string
+//   transcript(module)        the whole game's text as the page showed it
 import { createLines, END } from './lines.js';
 import { lastLinesStart, linesOf } from './record.js';
 import { createReplayTail } from './replay_tail.js';
 import { lastScreen } from './screen.js';
 import { createSystem } from './system.js';
-import { createOutputText } from './text.js';
+import { createOutputText, echoOfBytes } from './text.js';
+import { runUnseen, transcriptOf } from './unseen.js';
 
 // How long the program may run before it lets the page breathe, in ms.
 const SLICE_MS = 8;
@@ -36,44 +41,43 @@ const breathe = () => new Promise((resolve) => {
 });
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
-// What a game played back line by line shows, unseen: for the rare game
-// whose last lines wrote too little for the bulk playback's tail to hold
-// only their own screens.
-async function playedOneByOne(module, items) {
-  const lines = createLines();
-  items.forEach((item) => lines.hand(item === END ? END : { bytes: item.bytes, echo: item.echo }));
-  const tail = createReplayTail();
-  const program = createSystem({
-    lines,
-    now: () => 0,
-    sliceMs: () => Infinity,
-    write: (fd, chunk) => tail.output(chunk),
-    echo: (line) => tail.echo(line.echo),
-  });
-  program.attach((await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls })).exports);
-  program.run();
-  return tail.take();
-}
-
-// parts: the log view, the hook, the record, and ui: say(sentence),
-// keys(enabled), restored().
-export function createGame({ log, hook, record, ui }, saved = '') {
+// parts: the log view, the hook, the record, the last game, and ui:
+// say(sentence), keys(enabled), restored().
+export function createGame({ log, hook, record, last, ui }, saved = '') {
   const lines = createLines();
   const text = createOutputText();
   const restoreStart = performance.now();
   let replay = saved.length > 0 ? createReplayTail() : null;
   let replayStart = null;
-  let replayed = [];     // the lines handed over while the game is played back
+  let typed = saved;     // every line handed over, the record played back first
+  const later = [];      // where each line handed over in this page ends in it (END: -1)
   let sinceWait = '';    // the program's output since it last waited
   let wake = null;
+  let stopped = false;
+  let keepLast = false;  // a line was handed over since the game was last kept
   const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
   const bulk = split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null;
   if (bulk !== null) {
     lines.hand(bulk);
   }
-  for (const line of linesOf(saved.slice(split))) {
+  const playedOneByOne = linesOf(saved.slice(split));
+  for (const line of playedOneByOne) {
     lines.hand(line);
-    replayed.push(line);
+  }
+  // Every line of the game, in order, each with its echo.
+  function items() {
+    const all = linesOf(saved);
+    let from = saved.length;
+    for (const end of later) {
+      if (end < 0) {
+        all.push(END);
+      } else {
+        const bytes = typed.slice(from, end);
+        all.push({ bytes, echo: echoOfBytes(bytes) });
+        from = end;
+      }
+    }
+    return all;
   }
 
   const io = {
@@ -101,7 +105,7 @@ export function createGame({ log, hook, record, ui }, saved = '') {
       if (replay === null) {
         log.write(line.echo);
       } else if (line !== bulk) {
-        if (replayed[0] === line && bulk !== null) {
+        if (playedOneByOne[0] === line && bulk !== null) {
           replay.mark(); // from here on every echo is in its place
         }
         replay.echo(line.echo);
@@ -114,7 +118,11 @@ export function createGame({ log, hook, record, ui }, saved = '') {
   async function back(module) {
     let shown = replay.take();
     if (!shown.exact) {
-      shown = await playedOneByOne(module, [...linesOf(bulk.bytes), ...replayed]);
+      // What a game played back line by line shows: for the rare game whose
+      // last lines wrote too little for the tail to hold only their own.
+      const tail = createReplayTail();
+      await runUnseen(module, items(), { output: tail.output, echo: tail.echo });
+      shown = tail.take();
     }
     log.write(shown.text);
     sinceWait = shown.screen.slice(-SCREEN_TAIL);
@@ -122,7 +130,6 @@ export function createGame({ log, hook, record, ui }, saved = '') {
     hook.flags.replayMs = now - replayStart;
     hook.flags.restoreMs = now - restoreStart;
     replay = null;
-    replayed = [];
     ui.restored();
   }
 
@@ -141,8 +148,12 @@ export function createGame({ log, hook, record, ui }, saved = '') {
       log.speak(lastScreen(sinceWait));
       sinceWait = '';
     }
-    record.save();
-    ui.say(record.takeNotice() || notice);
+    record.save(typed);
+    if (keepLast && record.recording) {
+      keepLast = false;
+      last.keep(typed);
+    }
+    ui.say(record.takeNotice() || last.takeNotice() || notice);
     ui.keys(true);
     const woken = new Promise((resolve) => { wake = resolve; });
     nextFrame().then(() => {
@@ -152,6 +163,7 @@ export function createGame({ log, hook, record, ui }, saved = '') {
       }
     });
     await woken;
+    wake = null;
     hook.flags.waiting = false;
     hook.flags.settled = false;
   }
@@ -159,11 +171,13 @@ export function createGame({ log, hook, record, ui }, saved = '') {
   return {
     hand(item) {
       lines.hand(item);
-      if (replay !== null) {
-        replayed.push(item);
-      }
-      if (item !== END) {
+      if (item === END) {
+        later.push(-1);
+      } else {
+        typed += item.bytes;
+        later.push(typed.length);
         record.remember(item.bytes);
+        keepLast = true;
         hook.entered();
       }
       if (wake !== null) {
@@ -184,13 +198,16 @@ export function createGame({ log, hook, record, ui }, saved = '') {
       for (let why = program.run(); why !== null; why = program.run()) {
         if (why === 'line') {
           await waitForLine(program, module);
-        } else {
+        } else if (!stopped) {
           // A long run of the program is drawn once a frame at most, and
           // not at all while a reload plays the game back.
           if (replay === null) {
             log.drawSoon();
           }
           await breathe();
+        }
+        if (stopped) {
+          return false;
         }
       }
       if (replay !== null) {
@@ -203,6 +220,18 @@ export function createGame({ log, hook, record, ui }, saved = '') {
       await nextFrame();
       hook.flags.ended = true;
       record.forget();
+      last.forget();
+      return true;
     },
+    // The game ends here, whatever it was doing, for another to take its
+    // place; nothing of it is kept.
+    stop() {
+      stopped = true;
+      if (wake !== null) {
+        wake();
+      }
+    },
+    record: () => typed,
+    transcript: (module) => transcriptOf(module, items()),
   };
 }

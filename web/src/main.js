@@ -7,28 +7,41 @@
 //
 // This module wires the others together and owns nothing but the game in
 // play: each of them owns its own state and its own part of the page.
+import { createFiles } from './files.js';
 import { createGame } from './game.js';
 import { createHook } from './hook.js';
+import { createLastGame } from './last_game.js';
 import { compileGame, createLifecycle, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
-import { createRecord } from './record.js';
+import { RECORD_LIMIT, createRecord } from './record.js';
+import { GAME_FILE, TRANSCRIPT_FILE, fileOf, gameOf } from './saved_game.js';
 import { createTyping } from './typing.js';
 
 const moduleReady = compileGame();
-registerWorker();
+const registered = registerWorker();
 
 // The page itself, once its elements are there (the script may arrive
 // before the page is parsed).
 function page() {
   const element = (id) => document.getElementById(id);
-  const lifecycle = createLifecycle({ status: element('status'), again: element('again'), root: document.documentElement });
+  const lifecycle = createLifecycle({
+    status: element('status'), update: element('update'), again: element('again'), root: document.documentElement,
+  });
   let game = null;
+  let files = null;
   const typing = createTyping({
     form: element('command'),
     field: element('line'),
     buttons: [...document.querySelectorAll('#controls button[data-key]')],
-  }, { line: (item) => game.hand(item), end: () => game.hand(END) });
+  }, {
+    line: (item) => {
+      // A line of this tab's own: the last game is no longer to be taken up.
+      files?.offer(false);
+      game.hand(item);
+    },
+    end: () => game.hand(END),
+  });
   if (moduleReady === null) {
     lifecycle.say(UNSUPPORTED);
     typing.close();
@@ -36,8 +49,11 @@ function page() {
   }
   const log = createLogView(element('console'), element('spoken'));
   const record = createRecord(() => window.sessionStorage);
+  const last = createLastGame(() => window.localStorage,
+                              navigator.storage?.persist ? () => navigator.storage.persist() : null);
   const hook = createHook(window, { logText: log.text, typeBytes: (bytes) => typing.typeBytes(bytes) });
-  window.addEventListener('pagehide', () => record.save());
+  window.addEventListener('pagehide', () => record.save(game.record()));
+  lifecycle.watchUpdates(registered, () => record.save(game.record()));
   const ui = { say: lifecycle.say, keys: typing.keys, restored: () => lifecycle.restoring(false) };
 
   function fail(error) {
@@ -46,24 +62,61 @@ function page() {
     throw error;
   }
   async function start(saved) {
-    game = createGame({ log, hook, record, ui }, saved);
+    const current = createGame({ log, hook, record, last, ui }, saved);
+    game = current;
     lifecycle.restoring(saved.length > 0);
     typing.welcome();
-    await game.play(await moduleReady);
-    typing.close();
-    lifecycle.ended();
+    const ended = await current.play(await moduleReady);
+    if (ended) {
+      typing.close();
+      lifecycle.ended();
+    }
   }
-
-  // A new game: nothing of the last one carries over, neither its screens
-  // nor lines typed and not read, nor the lines to recall.
-  lifecycle.onAgain(() => {
+  // Another game in place of this one: nothing of it carries over, neither
+  // its screens nor lines typed and not read, nor the lines to recall.
+  function replace(saved) {
+    game.stop();
+    lifecycle.anew();
     record.forget();
     log.reset();
     hook.reset();
     typing.reset();
-    start('').catch(fail);
+    if (saved.length > 0) {
+      record.remember(saved);
+    }
+    start(saved).catch(fail);
+  }
+
+  lifecycle.onAgain(() => {
+    last.forget();
+    replace('');
   });
-  start(record.saved()).catch(fail);
+  files = createFiles({
+    transcript: element('save-transcript'),
+    save: element('save-game'),
+    load: element('load-game'),
+    chooser: element('game-file'),
+    resume: element('continue'),
+  }, {
+    transcriptName: TRANSCRIPT_FILE,
+    gameName: GAME_FILE,
+    loadLimit: RECORD_LIMIT,
+    transcript: async () => game.transcript(await moduleReady),
+    game: () => fileOf(game.record()),
+    load(bytes) {
+      const taken = gameOf(bytes);
+      if (taken.refused) {
+        lifecycle.say(taken.refused);
+      } else {
+        files.offer(false);
+        replace(taken.record);
+      }
+    },
+    resume: () => replace(last.kept()),
+  });
+  const saved = record.saved();
+  files.offer(saved.length === 0 && last.kept().length > 0);
+  start(saved).catch(fail);
 }
 
 if (document.readyState === 'loading') {

@@ -2,13 +2,16 @@
 // deterministic: the lines handed to it in this tab, played again into a
 // fresh run, bring it back to the same screen. They are kept in this tab's
 // session storage, whole or not at all: a record that outgrows its limit,
-// or that the storage refuses, is dropped, and the page says so once.
+// or that the storage refuses, is dropped, and the page says so once. The
+// game holds the lines themselves; this keeps count and keeps them.
 //
-//   remember(bytes)  a line handed over; save() puts the record in storage
+//   remember(bytes)  a line handed over (counted against the limit)
+//   save(record)     the game's lines as they stand, into storage
 //   saved()          the lines a reload comes back with, as one byte string
 //   forget()         nothing kept, and record again (a new game)
+//   recording        whether this game is still kept
 //   takeNotice()     what the page is to say about the record, once
-import { echoOf, textOfBytes } from './text.js';
+import { echoOfBytes } from './text.js';
 
 // The name the record is kept under: the page's first inline script looks
 // for it (the build writes it there).
@@ -18,10 +21,7 @@ export const TOO_LONG = 'This game is too long to keep: a reload of the page wil
 
 // The lines of a record, each with the echo a terminal shows for it.
 export function linesOf(record) {
-  return (record.match(/[^\n]*\n|[^\n]+$/g) ?? []).map((line) => {
-    const ended = line.endsWith('\n');
-    return { bytes: line, echo: echoOf(textOfBytes(ended ? line.slice(0, -1) : line)) + (ended ? '\n' : '') };
-  });
+  return (record.match(/[^\n]*\n|[^\n]+$/g) ?? []).map((line) => ({ bytes: line, echo: echoOfBytes(line) }));
 }
 
 // Where the last `count` lines of a record start.
@@ -36,7 +36,7 @@ export function lastLinesStart(record, count) {
 // `storage`: the tab's sessionStorage, or a getter that throws where there
 // is none.
 export function createRecord(storage) {
-  let record = '';
+  let size = 0;
   let recording = true;
   let stored = true;
   let notice = '';
@@ -49,7 +49,7 @@ export function createRecord(storage) {
     }
   };
   function erase() {
-    record = '';
+    size = 0;
     stored = true;
     quietly((store) => store.removeItem(RECORD));
   }
@@ -62,14 +62,14 @@ export function createRecord(storage) {
   return {
     remember(bytes) {
       if (recording) {
-        record += bytes;
+        size += bytes.length;
         stored = false;
-        if (record.length > RECORD_LIMIT) {
+        if (size > RECORD_LIMIT) {
           drop();
         }
       }
     },
-    save() {
+    save(record) {
       if (recording && !stored) {
         try {
           storage().setItem(RECORD, record);
@@ -81,12 +81,15 @@ export function createRecord(storage) {
     },
     saved() {
       const kept = quietly((store) => store.getItem(RECORD)) || '';
-      record = kept;
+      size = kept.length;
       return kept;
     },
     forget() {
       recording = true;
       erase();
+    },
+    get recording() {
+      return recording;
     },
     takeNotice() {
       const said = notice;

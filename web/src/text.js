@@ -44,6 +44,10 @@ export function echoOf(text) {
   });
 }
 
+// The echo of bytes handed over, line by line: each line as its text is
+// echoed, its line break as itself.
+export const echoOfBytes = (bytes) => bytes.split('\n').map((line) => echoOf(textOfBytes(line))).join('\n');
+
 // A single byte as it is echoed: a byte beyond ASCII is no character alone.
 export const echoOfByte = (byte) => (byte < 0x80 ? echoOf(String.fromCharCode(byte)) : '\ufffd');
 

@@ -63,21 +63,24 @@ const freePort = () => new Promise((resolve, reject) => {
 export const nginxProgram = () => process.env.VERDANE_NGINX ??
   onPath(['nginx']) ?? (fs.existsSync('/usr/sbin/nginx') ? '/usr/sbin/nginx' : null);
 
+// The error logs of every nginx started here, for a test that failed.
+const nginxLogFiles = [];
+export const nginxLogs = () => nginxLogFiles.filter((file) => fs.existsSync(file))
+  .map((file) => `${file}:\n${fs.readFileSync(file, 'utf8').slice(-2000)}`).join('\n');
+
 // The site below `dir` served by nginx as an ordinary process, with the
 // configuration the build wrote for hosts (`include`), on a free port or on
 // `port`. Resolves to { port, origin, stop() } once it answers.
 export async function serveWithNginx(program, dir, include, port = null) {
   const prefix = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-nginx-'));
-  // Run as root, nginx's workers are nobody: they must be able to read.
-  for (let at = path.resolve(dir); at !== path.dirname(at); at = path.dirname(at)) {
-    if (at.startsWith(os.tmpdir() + path.sep)) {
-      fs.chmodSync(at, 0o755);
-    }
-  }
+  nginxLogFiles.push(path.join(prefix, 'error.log'));
   for (let tries = 0; ; ++tries) {
     const listen = port ?? await freePort();
     const temp = (name) => `${name}_temp_path ${path.join(prefix, name)};`;
-    fs.writeFileSync(path.join(prefix, 'nginx.conf'), `worker_processes 1;
+    // Started as root, nginx hands the work to another user, who may not read
+    // the site (a build below /root, say): here it stays with the tester.
+    const user = process.getuid?.() === 0 ? 'user root;\n' : '';
+    fs.writeFileSync(path.join(prefix, 'nginx.conf'), `${user}worker_processes 1;
 pid ${path.join(prefix, 'nginx.pid')};
 error_log ${path.join(prefix, 'error.log')} warn;
 events { worker_connections 256; }

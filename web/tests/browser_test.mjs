@@ -25,7 +25,7 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
-  launchBrowser, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys, pressWith, terminalText,
+  launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys, pressWith, terminalText,
   titleScreen,
 } from './browser_support.mjs';
 import { lastPrompts } from '../src/screen.js';
@@ -957,6 +957,9 @@ try {
 } finally {
   await browser.close();
   await server.stop();
+}
+if (failures > 0 && nginxLogs()) {
+  console.log(`nginx's error log:\n${nginxLogs()}`);
 }
 console.log(failures === 0 ? `${browserName} ${part}: all passed` : `${browserName} ${part}: ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);

@@ -20,20 +20,35 @@ function storage(room = Infinity) {
   };
 }
 
+// A game's lines as the game holds them, and the record kept of them.
+function playing(store) {
+  const record = createRecord(() => store);
+  let lines = '';
+  return {
+    record,
+    hand(bytes) {
+      lines += bytes;
+      record.remember(bytes);
+    },
+    save: () => record.save(lines),
+  };
+}
+
 test('a record is kept whole up to its limit, and past it not at all', () => {
   for (const [size, keptWhole] of [[RECORD_LIMIT - 1, true], [RECORD_LIMIT, true], [RECORD_LIMIT + 1, false]]) {
     const store = storage();
-    const record = createRecord(() => store);
-    record.remember('n\n');
-    record.remember('\n'.repeat(size - 2));
-    record.save();
+    const game = playing(store);
+    game.hand('n\n');
+    game.hand('\n'.repeat(size - 2));
+    game.save();
     assert.equal(store.items.get(RECORD)?.length, keptWhole ? size : undefined, `${size} bytes`);
-    assert.equal(record.takeNotice(), keptWhole ? '' : TOO_LONG, `${size} bytes`);
-    assert.equal(record.takeNotice(), '', 'said once');
+    assert.equal(game.record.recording, keptWhole, `${size} bytes`);
+    assert.equal(game.record.takeNotice(), keptWhole ? '' : TOO_LONG, `${size} bytes`);
+    assert.equal(game.record.takeNotice(), '', 'said once');
     if (!keptWhole) {
       // Once dropped, nothing more of this game is kept.
-      record.remember('c\n');
-      record.save();
+      game.hand('c\n');
+      game.save();
       assert.equal(store.items.has(RECORD), false, `${size} bytes, then a line`);
     }
   }
@@ -41,39 +56,38 @@ test('a record is kept whole up to its limit, and past it not at all', () => {
 
 test('storage that refuses: the record is dropped with a notice, and nothing fails', () => {
   const full = storage(4);
-  const record = createRecord(() => full);
-  record.remember('n\n');
-  record.save();
+  const game = playing(full);
+  game.hand('n\n');
+  game.save();
   assert.equal(full.items.get(RECORD), 'n\n');
-  record.remember('c\nw\n');
-  record.save();
+  game.hand('c\nw\n');
+  game.save();
   assert.equal(full.items.has(RECORD), false);
-  assert.equal(record.takeNotice(), TOO_LONG);
+  assert.equal(game.record.takeNotice(), TOO_LONG);
 
   // No storage at all (a browser that forbids it throws on the name).
   const none = createRecord(() => { throw new DOMException('denied', 'SecurityError'); });
   assert.equal(none.saved(), '');
   none.remember('n\n');
-  none.save();
+  none.save('n\n');
   none.forget();
   assert.equal(none.takeNotice(), TOO_LONG);
 });
 
-test('a reload comes back with the lines, and the record goes on from them', () => {
+test('a reload comes back with the lines, echoed as a terminal shows them', () => {
   const store = storage();
   // The bytes of the lines: é is two of them in UTF-8.
-  store.setItem(RECORD, 'n\nc\n\xc3\xa9\n\x01\x7f\nw');
+  store.setItem(RECORD, 'n\nc\n\xc3\xa9\n\x01\x7f\n\n \v\nw');
   const record = createRecord(() => store);
   assert.deepEqual(linesOf(record.saved()), [
     { bytes: 'n\n', echo: 'n\n' },
     { bytes: 'c\n', echo: 'c\n' },
     { bytes: '\xc3\xa9\n', echo: 'é\n' },
     { bytes: '\x01\x7f\n', echo: '^A^?\n' },
+    { bytes: '\n', echo: '\n' },
+    { bytes: ' \v\n', echo: ' ^K\n' },
     { bytes: 'w', echo: 'w' },
   ]);
-  record.remember('e\n');
-  record.save();
-  assert.equal(store.getItem(RECORD), 'n\nc\n\xc3\xa9\n\x01\x7f\nwe\n');
   record.forget();
   assert.equal(store.getItem(RECORD), null);
   assert.equal(record.saved(), '');
@@ -82,12 +96,18 @@ test('a reload comes back with the lines, and the record goes on from them', () 
 
 test('a new game records again after one that was too long', () => {
   const store = storage();
-  const record = createRecord(() => store);
-  record.remember('\n'.repeat(RECORD_LIMIT + 1));
-  record.forget();
-  record.remember('n\n');
-  record.save();
+  const game = playing(store);
+  game.hand('\n'.repeat(RECORD_LIMIT + 1));
+  game.record.forget();
+  game.record.remember('n\n');
+  game.record.save('n\n');
   assert.equal(store.getItem(RECORD), 'n\n');
+  // A reload's record counts against the limit as it goes on.
+  store.setItem(RECORD, '\n'.repeat(RECORD_LIMIT - 1));
+  const reloaded = createRecord(() => store);
+  reloaded.saved();
+  reloaded.remember('n\n');
+  assert.equal(reloaded.recording, false);
 });
 
 test('where the last lines of a record start', () => {

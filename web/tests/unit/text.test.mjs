@@ -1,7 +1,7 @@
 // Typed text to the program's bytes, their echo, and output back to text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { bytesOf, createOutputText, echoOf, echoOfByte, textOfBytes } from '../../src/text.js';
+import { bytesOf, createOutputText, echoOf, echoOfByte, echoOfBytes, textOfBytes } from '../../src/text.js';
 
 const bytes = (text) => [...text].map((ch) => ch.charCodeAt(0));
 
@@ -59,4 +59,17 @@ test('the output as text: ASCII, long writes, and UTF-8 split between writes', (
   assert.equal(out.of(Uint8Array.from([0xe2, 0x82])), '');
   assert.equal(out.end(), '\ufffd');
   assert.equal(createOutputText().end(), '');
+});
+
+test('the echo of bytes handed over, line by line', () => {
+  for (const [bytes, echo] of [
+    ['n\n', 'n\n'],
+    ['\n\n\n', '\n\n\n'],
+    [' \t\v\f\n', ' \t^K^L\n'],
+    ['\xc3\xa9\n', 'é\n'],
+    ['\x01\xce\n', '^A\ufffd\n'],
+    ['i', 'i'],
+  ]) {
+    assert.equal(echoOfBytes(bytes), echo, JSON.stringify(bytes));
+  }
 });

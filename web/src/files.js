@@ -1,0 +1,46 @@
+// The player's files: the only module that touches the row of buttons that
+// save the game and its transcript, load a saved game, and continue the
+// last game kept in the browser (#files). A download is made from bytes
+// here; what a loaded file holds is handed on as bytes, never shown.
+//
+//   createFiles(elements, actions)  actions: transcript() and game() give
+//                 the bytes to save (or a promise of them), under
+//                 transcriptName and gameName; load(bytes) takes a file's
+//                 first loadLimit + 1 bytes; resume() is Continue
+//   offer(on)     Continue the last game shown or not
+export function createFiles({ transcript, save, load, chooser, resume }, actions) {
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+  transcript.addEventListener('click', async () => {
+    download(actions.transcriptName, await actions.transcript());
+  });
+  save.addEventListener('click', async () => {
+    download(actions.gameName, await actions.game());
+  });
+  load.addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', async () => {
+    const [file] = chooser.files;
+    chooser.value = '';
+    if (file) {
+      // Never more than a saved game can be: the check of its size needs
+      // no more of it.
+      const limit = actions.loadLimit + 1;
+      actions.load(new Uint8Array(await file.slice(0, limit).arrayBuffer()));
+    }
+  });
+  resume.addEventListener('click', () => {
+    resume.hidden = true;
+    actions.resume();
+  });
+  return {
+    offer(on) {
+      resume.hidden = !on;
+    },
+  };
+}

@@ -1,0 +1,40 @@
+// A game file taken back, or refused with the reason.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { RECORD_LIMIT } from '../../src/record.js';
+import { fileOf, gameOf } from '../../src/saved_game.js';
+
+const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) => (typeof part === 'string'
+  ? [...new TextEncoder().encode(part)] : part)));
+
+test('a saved game, the page\'s or a terminal\'s, is taken as the lines it holds', () => {
+  for (const [file, record] of [
+    [bytes(''), ''],
+    [bytes('n\nc\nw\n'), 'n\nc\nw\n'],
+    // tee on another system: CR LF line ends
+    [bytes('n\r\nc\r\n'), 'n\nc\n'],
+    // UTF-8 stays as its bytes, as the page hands them over
+    [bytes('é\n'), '\xc3\xa9\n'],
+    [bytes('\x01x\n'), '\x01x\n'],
+    [bytes('w\n'.repeat(RECORD_LIMIT / 2)), 'w\n'.repeat(RECORD_LIMIT / 2)],
+  ]) {
+    assert.deepEqual(gameOf(file), { record }, JSON.stringify(record.slice(0, 12)));
+  }
+  const record = 'n\nc\n\xc3\xa9\n';
+  assert.deepEqual(gameOf(fileOf(record)), { record });
+});
+
+test('what is no saved game is refused with a sentence that says why', () => {
+  for (const [file, why] of [
+    [bytes('n\n'.repeat(RECORD_LIMIT / 2), 'w'), /over 1 MB/],
+    [bytes('n\n', [0], 'c\n'), /NUL/],
+    [bytes([0x89], 'PNG\r\n', [0x1a, 0x0a, 0, 0, 0, 0x0d]), /NUL/],
+    [bytes('n\n', [0xff, 0xfe], '\n'), /not UTF-8/],
+    [bytes('caf', [0xc3]), /not UTF-8/],
+  ]) {
+    const taken = gameOf(file);
+    assert.equal(taken.record, undefined);
+    assert.match(taken.refused, why);
+    assert.match(taken.refused, /\.$/);
+  }
+});
