@@ -51,6 +51,7 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
   let replayStart = null;
   let typed = saved;     // every line handed over, the record played back first
   const later = [];      // where each line handed over in this page ends in it (END: -1)
+  const rawEchoes = new Map(); // of them, the echoes of bytes no keyboard types
   let sinceWait = '';    // the program's output since it last waited
   let wake = null;
   let stopped = false;
@@ -68,15 +69,15 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
   function items() {
     const all = linesOf(saved);
     let from = saved.length;
-    for (const end of later) {
+    later.forEach((end, at) => {
       if (end < 0) {
         all.push(END);
       } else {
         const bytes = typed.slice(from, end);
-        all.push({ bytes, echo: echoOfBytes(bytes) });
+        all.push({ bytes, echo: rawEchoes.get(at) ?? echoOfBytes(bytes) });
         from = end;
       }
-    }
+    });
     return all;
   }
 
@@ -175,6 +176,9 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
         later.push(-1);
       } else {
         typed += item.bytes;
+        if (item.raw) {
+          rawEchoes.set(later.length, item.echo);
+        }
         later.push(typed.length);
         record.remember(item.bytes);
         keepLast = true;

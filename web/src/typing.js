@@ -25,7 +25,11 @@ export function createTyping({ form, field, buttons }, sink) {
   // line break ends it.
   function hand(text, enter) {
     const end = enter ? '\n' : '';
-    sink.line({ bytes: below.bytes + bytesOf(text) + end, echo: below.echo + echoOf(text) + end });
+    const line = { bytes: below.bytes + bytesOf(text) + end, echo: below.echo + echoOf(text) + end };
+    if (below.bytes.length > 0) {
+      line.raw = true; // bytes no keyboard types: their echo is not their text's
+    }
+    sink.line(line);
     below = NOTHING;
   }
   function enter(text) {

@@ -151,7 +151,8 @@ export const titleScreen = (file) => fs.readFileSync(file, 'latin1').replace(/\n
 // another. With `options.unthrottled`, the browser draws a frame as soon as
 // the page has something to draw instead of at the display's next refresh,
 // so that a time to the next frame is the page's own and not the refresh's
-// phase.
+// phase. `options.profile` is a folder the browser keeps its profile in, to
+// be started again with.
 export async function launchBrowser(name, options = {}) {
   const chromium = name === 'chromium';
   const executablePath = (chromium ? process.env.VERDANE_CHROMIUM : process.env.VERDANE_FIREFOX) ??
@@ -170,12 +171,13 @@ export async function launchBrowser(name, options = {}) {
     if (options.unthrottled) {
       args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
     }
-    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args });
+    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir: options.profile });
   }
   return puppeteer.launch({
     browser: 'firefox',
     executablePath,
     headless: true,
+    userDataDir: options.profile,
     extraPrefsFirefox: {
       'app.update.enabled': false,
       'network.captive-portal-service.enabled': false,
@@ -189,11 +191,47 @@ export async function launchBrowser(name, options = {}) {
   });
 }
 
+// Files the page offers for download are kept in window.downloads
+// ({ name, blob }) instead of being saved.
+function keepDownloads() {
+  window.downloads = [];
+  const create = URL.createObjectURL;
+  URL.createObjectURL = (blob) => {
+    const url = create.call(URL, blob);
+    window.downloads.push({ url, blob, name: null });
+    return url;
+  };
+  const click = HTMLAnchorElement.prototype.click;
+  HTMLAnchorElement.prototype.click = function () {
+    const kept = window.downloads.find((download) => download.url === this.href);
+    if (kept) {
+      kept.name = this.download;
+      return undefined;
+    }
+    return click.call(this);
+  };
+}
+
+// What the page offered for download last, once it has: { name, base64 }.
+export async function lastDownload(page, count) {
+  await page.waitForFunction((n) => window.downloads.length >= n && window.downloads.at(-1).name !== null, {}, count);
+  return page.evaluate(async () => {
+    const { name, blob } = window.downloads.at(-1);
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    }
+    return { name, base64: btoa(text) };
+  });
+}
+
 // The page, loaded and waiting at the title screen. Page errors, console
 // errors and requests to another origin are collected in `errors`. The
 // page's recorder is switched on before its scripts run, unless
 // `options.record` is false. `options.beforeScripts` runs before the page's
-// own scripts; `options.wait` false does not wait for the title screen.
+// own scripts; `options.wait` false does not wait for the title screen;
+// `options.downloads` keeps what the page offers for download.
 export async function openPage(browser, origin, viewport = { width: 1000, height: 760 },
                                options = {}) {
   const page = await browser.newPage();
@@ -212,6 +250,9 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
   }
   if (options.beforeScripts) {
     await page.evaluateOnNewDocument(options.beforeScripts);
+  }
+  if (options.downloads) {
+    await page.evaluateOnNewDocument(keepDownloads);
   }
   page.on('pageerror', (error) => errors.push(String(error)));
   page.on('console', (message) => {

@@ -25,8 +25,8 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
-  launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys, pressWith, terminalText,
-  titleScreen,
+  lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys,
+  pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
 import { lastPrompts } from '../src/screen.js';
 
@@ -129,13 +129,22 @@ async function transcripts(browser, origin) {
     const name = file.slice(0, -'.keys'.length);
     const keys = fs.readFileSync(path.join(transcriptsDir, file));
     const expected = fs.readFileSync(path.join(transcriptsDir, `${name}.screens`));
-    const { page, errors } = await openPage(browser, origin);
+    const { page, errors } = await openPage(browser, origin, undefined, { downloads: true });
     await typeKeys(page, keys);
     if (!(await page.evaluate(() => verdane.ended))) {
       await pressWith(page, 'Control', 'd');
       await page.waitForFunction(() => verdane.ended);
     }
     const output = await outputOf(page);
+    // The transcript: the whole game as the page showed it, the title
+    // screen included, which the log may have let go.
+    await page.click('#save-transcript');
+    const saved = await lastDownload(page, 1);
+    const transcript = Buffer.from(saved.base64, 'base64').toString('utf8');
+    const whole = terminalText(expected, keys);
+    check(saved.name === 'verdane-transcript.txt' && transcript === whole,
+          `${name}: the transcript ${saved.name} is not what a terminal shows: ${transcript.length} characters ` +
+          `for ${whole.length}, from ${[...whole].findIndex((ch, i) => transcript[i] !== ch)} on`);
     const same = check(Buffer.compare(output, expected) === 0,
                        `${name}: the output differs from ${name}.screens`);
     if (!same) {
@@ -848,6 +857,124 @@ async function app(browser) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
+// The console program, where it is built beside the page (the README's
+// test command builds it first): VERDANE_CONSOLE names another.
+function consoleProgram() {
+  const top = path.resolve(siteDir, '..', '..', '..');
+  return [process.env.VERDANE_CONSOLE, path.join(top, 'build', 'test', 'verdane'),
+          path.join(top, 'build', 'release', 'verdane')].find((file) => file && fs.existsSync(file)) ?? null;
+}
+
+// The game kept and taken along: saved as a file that the console program
+// plays on, loaded back (and what is no saved game refused), continued in a
+// new tab and after the browser is started again with the same profile.
+async function kept(browser) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-kept-'));
+  const copy = path.join(work, 'site');
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const server = await host(copy);
+  const { origin } = server;
+  const status = (page) => page.evaluate(() => document.getElementById('status').textContent);
+  const offered = (page) => page.evaluate(() => !document.getElementById('continue').hidden);
+  const lines = ['n', 'c', 'w', 'i', 'x'];
+
+  let { page, errors } = await openPage(browser, origin, undefined, { downloads: true });
+  check(!(await offered(page)), 'a first visit offers a last game to continue');
+  for (const line of lines) {
+    await enter(page, line);
+  }
+  const screen = lastLines(await logText(page), ROWS);
+  await page.click('#save-game');
+  const saved = await lastDownload(page, 1);
+  const file = Buffer.from(saved.base64, 'base64');
+  check(saved.name === 'verdane-game.txt' && file.toString('latin1') === lines.map((l) => `${l}\n`).join(''),
+        `the saved game ${saved.name}: ${JSON.stringify(file.toString('latin1'))}`);
+  const program = consoleProgram();
+  if (program) {
+    // `cat verdane-game.txt - | verdane`, the player then ending the input.
+    const output = execFileSync(program, [], { input: file });
+    const shown = lastLines(terminalText(output, file).replace(/\n$/, ''), ROWS);
+    check(JSON.stringify(shown) === JSON.stringify(screen),
+          `the console program, playing the saved game, shows\n  ${JSON.stringify(shown)}\n  not the page's\n  ${JSON.stringify(screen)}`);
+  } else {
+    console.log('the console program is not built: the saved game was not played through it');
+  }
+
+  // What is no saved game is refused, with its reason, and the game goes on.
+  const upload = async (bytes) => {
+    const name = path.join(work, 'game.txt');
+    fs.writeFileSync(name, bytes);
+    await (await page.$('#game-file')).uploadFile(name);
+  };
+  const runs = await page.evaluate(() => verdane.runs);
+  const before = await logText(page);
+  for (const [what, bytes, why] of [
+    ['a picture', fs.readFileSync(path.join(copy, 'icon-192.png')), /NUL/],
+    ['a file over 1 MB', Buffer.alloc(1024 * 1024 + 1, 'n'), /over 1 MB/],
+    ['a file with a NUL', Buffer.from('n\n\0c\n'), /NUL/],
+    ['a file not in UTF-8', Buffer.from([0x6e, 0x0a, 0xe9, 0x0a]), /not UTF-8/],
+  ]) {
+    await upload(bytes);
+    await page.waitForFunction(() => /not loaded/.test(document.getElementById('status').textContent), { timeout: 5000 })
+      .catch(() => {});
+    const said = await status(page);
+    check(why.test(said), `${what}: the page says ${JSON.stringify(said)}`);
+    check(await logText(page) === before && await page.evaluate(() => verdane.runs) === runs &&
+          await page.evaluate(() => verdane.settled), `${what}: the game did not go on unchanged`);
+  }
+  await enter(page, 'x');
+  check((await lastScreen(page)).includes('You are standing on a dirt road.'), 'after refused files the game does not play on');
+
+  // A saved game with the line ends of another system plays in place of
+  // this one, and shows the screen it reaches.
+  await upload(Buffer.from(lines.map((l) => `${l}\r\n`).join('')));
+  await page.waitForFunction((n) => verdane.runs === n + 1 && verdane.settled, {}, runs);
+  const loaded = lastLines(await logText(page), ROWS);
+  check(JSON.stringify(loaded) === JSON.stringify(screen),
+        `a loaded game shows\n  ${JSON.stringify(loaded)}\n  not\n  ${JSON.stringify(screen)}`);
+  noErrors(errors, 'saving and loading');
+
+  // A new tab starts at the title, offering the last game, and takes it up
+  // on the player's word.
+  const other = await openPage(browser, origin);
+  const title = await logText(other.page);
+  check(title.split('Command:').length === 2 && await offered(other.page),
+        'a new tab does not start at the title, offering the last game');
+  await other.page.click('#continue');
+  await other.page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  check(JSON.stringify(lastLines(await logText(other.page), ROWS)) === JSON.stringify(screen),
+        'Continue the last game did not come back to its screen');
+  noErrors(other.errors, 'continuing in a new tab');
+  await other.page.close();
+  await page.close();
+
+  // The browser started again with the same profile: the last game is
+  // still there; once it is finished, nothing is offered.
+  const profile = path.join(work, 'profile');
+  let own = await launchBrowser(browserName, { profile });
+  ({ page, errors } = await openPage(own, origin));
+  for (const line of ['n', 'c', 'e']) {
+    await enter(page, line);
+  }
+  const left = lastLines(await logText(page), ROWS);
+  await own.close();
+  own = await launchBrowser(browserName, { profile });
+  ({ page, errors } = await openPage(own, origin));
+  check(await offered(page), 'after the browser was started again, no last game is offered');
+  await page.click('#continue');
+  await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  check(JSON.stringify(lastLines(await logText(page), ROWS)) === JSON.stringify(left),
+        `after the browser was started again, the last game shows\n  ${JSON.stringify(lastLines(await logText(page), ROWS))}`);
+  await pressWith(page, 'Control', 'd');
+  await page.waitForFunction(() => verdane.ended);
+  const next = await openPage(own, origin);
+  check(!(await offered(next.page)), 'a finished game is still offered to continue');
+  noErrors([...errors, ...next.errors], 'the browser started again');
+  await own.close();
+  await server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 // The headers a host sends with the configuration the build wrote: the
 // page's policy (with frame-ancestors), the types, the cache and the
 // compressed copies; that policy refuses an inline script on a page without
@@ -947,6 +1074,7 @@ try {
     await transcripts(browser, server.origin);
   } else if (part === 'app') {
     await app(browser);
+    await kept(browser);
     await hosted(browser);
   } else {
     await pageBehaviour(browser, server.origin);
