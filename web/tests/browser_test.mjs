@@ -826,6 +826,26 @@ async function app(browser) {
   check(state === 'waiting', `the new build's worker is not waiting behind the open page: ${state}`);
   check(!(await page.evaluate(async () => (await (await fetch('style.css')).text()).includes('the next build'))),
         'a page open during the update got a file of the new build');
+  // The open page says so, and on the player's word takes the new build,
+  // its game coming back where it was.
+  await page.waitForFunction(() => document.getElementById('update').textContent.includes('Update now'),
+                             { timeout: 10000 }).catch(() => {});
+  const notice = await page.evaluate(() => ({
+    text: document.querySelector('#update span')?.textContent,
+    button: document.querySelector('#update button')?.textContent,
+  }));
+  check(notice.text === 'A new version of Verdane is ready.' && notice.button === 'Update now',
+        `the open page does not offer the new build: ${JSON.stringify(notice)}`);
+  await enter(page, 'n');
+  await enter(page, 'c');
+  const playing = lastLines(await logText(page), ROWS);
+  await Promise.all([page.waitForNavigation(), page.click('#update button')]);
+  await page.waitForFunction(() => window.verdane && verdane.settled);
+  check(await page.evaluate(async () => (await (await fetch('style.css')).text()).includes('the next build')),
+        'after Update now the page does not have the new build');
+  check(JSON.stringify(lastLines(await logText(page), ROWS)) === JSON.stringify(playing) &&
+        await page.evaluate(() => document.getElementById('update').textContent === ''),
+        'after Update now the game is not back where it was, or the notice stays');
   await page.close();
   const waited = Date.now();
   for (;;) {
