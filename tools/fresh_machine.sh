@@ -28,6 +28,7 @@ command -v debootstrap >/dev/null || {
 }
 
 root=$(mktemp -d /var/tmp/verdane-fresh.XXXXXX)
+chmod 755 "$root" # a root file system, which every user of it enters
 log=$root.log
 # Unmounts whatever was mounted below the root, deepest first, then removes
 # the root without crossing into any file system still mounted there.
