@@ -4,7 +4,9 @@
 // writes it again in its place. The page's one inline script (it runs before
 // the page is first drawn) is allowed by its hash in the page's content
 // security policy, which no other inline script has.
-//   node web/title_page.mjs PROGRAM.wasm TEMPLATE.html OUT.html
+// The style sheet is written beside it with the console's rows, the title
+// screen's lines.
+//   node web/title_page.mjs PROGRAM.wasm TEMPLATE.html OUT.html STYLE.css OUT.css
 // The program runs here with no input: it writes the title screen, finds the
 // end of input, closes the prompt's line and ends.
 import crypto from 'node:crypto';
@@ -12,8 +14,9 @@ import fs from 'node:fs';
 import { createLines, END } from './src/lines.js';
 import { RECORD } from './src/record.js';
 import { createSystem } from './src/system.js';
+import { TEXT_SIZE } from './src/text_size.js';
 
-const [programFile, templateFile, outFile] = process.argv.slice(2);
+const [programFile, templateFile, outFile, styleFile, styleOut] = process.argv.slice(2);
 const MARK = '<!-- the title screen -->';
 const HASH_MARK = 'sha256-@RESTORING_HASH@';
 const RECORD_MARK = '@RECORD@';
@@ -53,7 +56,7 @@ const template = fs.readFileSync(templateFile, 'utf8');
 if (template.split(MARK).length !== 2) {
   throw new Error(`${templateFile} must hold ${MARK} once, where the title screen goes`);
 }
-const page = template.replace(RECORD_MARK, RECORD);
+const page = template.replace(RECORD_MARK, RECORD).replace('@TEXT_SIZE@', TEXT_SIZE);
 const inline = [...page.matchAll(/<script>([^<]*)<\/script>/g)];
 if (inline.length !== 1 || !inline[0][1].includes(`'${RECORD}'`) || page.split(HASH_MARK).length !== 2) {
   throw new Error(`${templateFile} must hold one inline script, with '${RECORD_MARK}' in it, ` +
@@ -62,3 +65,8 @@ if (inline.length !== 1 || !inline[0][1].includes(`'${RECORD}'`) || page.split(H
 const hash = crypto.createHash('sha256').update(inline[0][1], 'utf8').digest('base64');
 const escaped = title.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 fs.writeFileSync(outFile, page.replace(MARK, escaped).replace(HASH_MARK, `sha256-${hash}`));
+const style = fs.readFileSync(styleFile, 'utf8');
+if (style.split('@ROWS@').length !== 2) {
+  throw new Error(`${styleFile} must hold @ROWS@ once, where the console's rows go`);
+}
+fs.writeFileSync(styleOut, style.replace('@ROWS@', String(title.split('\n').length)));
