@@ -4,7 +4,7 @@
 // page's script runs gets every chunk of output and the time of every Enter
 // and every screen drawn pushed there. Without it nothing is kept beyond the
 // bounded scrollback.
-export function createHook(win, { logText, typeBytes }) {
+export function createHook(win, { logText, typeBytes, endInput }) {
   const flags = {
     waiting: false,      // the program waits for a line
     settled: false,      // it waits, and its screen is drawn
@@ -14,6 +14,7 @@ export function createHook(win, { logText, typeBytes }) {
     replayMs: null,      // after a reload, how long the program took to play the game back
     restoreMs: null,     // and how long from the page's start to the screen it came back to
     typeBytes,           // bytes no keyboard can type, put into the line
+    endInput,            // the line so far handed over, or the end of input, as a terminal's Ctrl-D
     logText,             // the log's text
   };
   win.verdane = flags;

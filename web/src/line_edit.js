@@ -3,11 +3,13 @@
 // over.
 
 // Earlier lines, as players of text games expect: Up goes back, Down comes
-// forward to an empty line. `limit` lines at most; a line typed twice in a
-// row is kept once.
+// forward again, to the line that was being typed when Up was first
+// pressed, as shells do. `limit` lines at most; a line typed twice in a row
+// is kept once.
 export function createHistory(limit = 100) {
   let lines = [];
   let recall = 0;
+  let draft = '';
   return {
     add(text) {
       if (text.length > 0 && lines[lines.length - 1] !== text) {
@@ -17,14 +19,21 @@ export function createHistory(limit = 100) {
         }
       }
       recall = lines.length;
+      draft = '';
     },
-    up() {
+    up(current = '') {
+      if (recall === lines.length) {
+        draft = current;
+      }
       recall = Math.max(0, recall - 1);
-      return lines[recall] ?? '';
+      return lines[recall] ?? draft;
     },
-    down() {
-      recall = Math.min(lines.length, recall + 1);
-      return lines[recall] ?? '';
+    down(current = '') {
+      if (recall === lines.length) {
+        return current; // already at the line being typed
+      }
+      recall += 1;
+      return lines[recall] ?? draft;
     },
   };
 }

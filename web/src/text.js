@@ -9,6 +9,11 @@ const ASCII = /^[\x00-\x7f]*$/;
 const BLOCK = 8192;
 const encoder = new TextEncoder();
 
+// Fullwidth Latin letters, digits and signs (what an input method of East
+// Asia gives in its fullwidth mode) as the ASCII the game takes.
+const FULLWIDTH = /[\uff01-\uff5e]/g;
+export const asciiForms = (text) => text.replace(FULLWIDTH, (ch) => String.fromCharCode(ch.charCodeAt(0) - 0xfee0));
+
 // The bytes of `text` in UTF-8, as a byte string.
 export function bytesOf(text) {
   if (ASCII.test(text)) {

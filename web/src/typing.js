@@ -1,16 +1,20 @@
 // The line being typed: the only module that touches the command form, its
 // text field and the on-screen keys. The field does what a terminal's line
-// mode does: the browser edits the line, Enter hands it over, Ctrl-D hands
-// over what is typed, or on an empty line the end of input. Bytes no
-// keyboard can type are put into the line below the keyboard.
+// mode does: the browser edits the line and Enter hands it over. Ctrl-D is
+// the browser's own: a player leaves by Q, or by closing the tab. A key
+// typed with nothing focused goes to the field. Bytes no keyboard can type
+// are put into the line below the keyboard.
 //
 //   createTyping(elements, sink)  sink.line({bytes, echo}), sink.end()
 //   keys(enabled)                 the on-screen keys on or off
 //   close()                       the game has ended: nothing more is typed
 //   reset()                       a new game: an empty field, no history
 //   typeBytes(bytes)              bytes put into the line, after the field's text
+//   endInput()                    what is typed handed over, or on an empty
+//                                 line the end of input (for tests and tools)
+//   enterAll(lines)               lines entered before the page's script ran
 import { createHistory, pasted } from './line_edit.js';
-import { bytesOf, echoOf, echoOfByte } from './text.js';
+import { asciiForms, bytesOf, echoOf, echoOfByte } from './text.js';
 
 const NOTHING = Object.freeze({ bytes: '', echo: '' });
 
@@ -23,7 +27,8 @@ export function createTyping({ form, field, buttons }, sink) {
 
   // What is below the keyboard, then `text`, handed over; with Enter, a
   // line break ends it.
-  function hand(text, enter) {
+  function hand(typed, enter) {
+    const text = asciiForms(typed);
     const end = enter ? '\n' : '';
     const line = { bytes: below.bytes + bytesOf(text) + end, echo: below.echo + echoOf(text) + end };
     if (below.bytes.length > 0) {
@@ -54,18 +59,19 @@ export function createTyping({ form, field, buttons }, sink) {
     if (closed) {
       return;
     }
-    if (event.ctrlKey && !event.altKey && !event.metaKey && (event.key === 'd' || event.key === 'D')) {
+    if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.altKey) {
       event.preventDefault();
-      const text = takeField();
-      if (text.length === 0 && below.bytes.length === 0) {
-        sink.end();
-      } else {
-        hand(text, false);
-      }
-    } else if ((event.key === 'ArrowUp' || event.key === 'ArrowDown') && !event.altKey) {
-      event.preventDefault();
-      field.value = event.key === 'ArrowUp' ? history.up() : history.down();
+      field.value = event.key === 'ArrowUp' ? history.up(field.value) : history.down(field.value);
       field.setSelectionRange(field.value.length, field.value.length);
+    }
+  });
+
+  // A printable key with nothing focused (after a tap on a key, on a touch
+  // screen with a keyboard) goes to the field, and the typing with it.
+  document.addEventListener('keydown', (event) => {
+    const nowhere = document.activeElement === null || document.activeElement === document.body;
+    if (!closed && nowhere && event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
+      field.focus();
     }
   });
 
@@ -139,6 +145,20 @@ export function createTyping({ form, field, buttons }, sink) {
       below = NOTHING;
       field.disabled = false;
       field.value = '';
+    },
+    endInput() {
+      if (closed) {
+        return;
+      }
+      const text = takeField();
+      if (text.length === 0 && below.bytes.length === 0) {
+        sink.end();
+      } else {
+        hand(text, false);
+      }
+    },
+    enterAll(lines) {
+      lines.forEach(enter);
     },
     typeBytes(bytes) {
       const text = takeField();

@@ -47,3 +47,20 @@ test('a paste hands over the lines it completes and leaves the rest in the field
     assert.deepEqual(pasted(before, text, after, pending), { lines, rest }, JSON.stringify([before, text, after]));
   }
 });
+
+test('Down comes back to the line that was being typed, as shells do', () => {
+  for (const [presses, shown] of [
+    [['up', 'down'], ['x', 'half']],
+    [['up', 'up', 'down', 'down', 'down'], ['x', 'h', 'x', 'half', 'half']],
+    [['down'], ['half']],
+  ]) {
+    const history = createHistory();
+    ['h', 'x'].forEach((line) => history.add(line));
+    assert.deepEqual(presses.map((press) => history[press]('half')), shown, `${presses}`);
+  }
+  const history = createHistory();
+  history.add('h');
+  history.up('half');
+  history.add('n');
+  assert.equal(history.down(), '', 'a line handed over leaves no draft behind');
+});

@@ -1,7 +1,7 @@
 // Typed text to the program's bytes, their echo, and output back to text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { bytesOf, createOutputText, echoOf, echoOfByte, echoOfBytes, textOfBytes } from '../../src/text.js';
+import { asciiForms, bytesOf, createOutputText, echoOf, echoOfByte, echoOfBytes, textOfBytes } from '../../src/text.js';
 
 const bytes = (text) => [...text].map((ch) => ch.charCodeAt(0));
 
@@ -71,5 +71,14 @@ test('the echo of bytes handed over, line by line', () => {
     ['i', 'i'],
   ]) {
     assert.equal(echoOfBytes(bytes), echo, JSON.stringify(bytes));
+  }
+});
+
+test('fullwidth letters, digits and signs are taken as ASCII', () => {
+  for (const [text, ascii] of [
+    ['Ｎ', 'N'], ['ｈ', 'h'], ['ｑ', 'q'], ['０９', '09'], ['！～', '!~'],
+    ['n', 'n'], ['é', 'é'], ['\u3000', '\u3000'], ['ｅｎ', 'en'],
+  ]) {
+    assert.equal(asciiForms(text), ascii, JSON.stringify(text));
   }
 });
