@@ -2,7 +2,10 @@
 // the screen reader is told (#spoken), and the page's scroll. The log is a
 // column of blocks, one for each time it is drawn, each holding whole lines
 // but the last, whose line may not have ended yet: the browser lays out a
-// new screen on its own, not again with all the scrollback above it.
+// new screen on its own, not again with all the scrollback above it. After
+// each draw the new screen's first line is in view, and its prompt too
+// where the window holds the whole screen; the screen reader is told the
+// screen once, a line at a time, and the log stays its one copy.
 //
 //   write(text)   text for the log, drawn with the next draw()
 //   draw()        now; drawSoon(): at the next frame at most
@@ -12,11 +15,17 @@
 //                 of what the log shows, which is left as it is where the
 //                 program writes it again (the title the page is written with)
 //   reset()       an empty log, nothing pending, nothing to say
+import { lastPrompts } from './screen.js';
 import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
 
 // How long the live region stays empty before it is given the new text,
-// so that the same screen twice is said twice.
+// so that the same screen twice is said twice; and how long the text stays
+// there once said (screen readers take it as it arrives), so that a reader
+// browsing the page meets the screen once, in the log.
 const SPEAK_AFTER_MS = 60;
+const SPOKEN_FOR_MS = 2000;
+// A row of frame characters, which is drawn, not read.
+const FRAME = /^[\s*=_~#+|-]*$/;
 
 export function createLogView(log, spoken) {
   let last = null;     // the text node of the last block
@@ -26,6 +35,7 @@ export function createLogView(log, spoken) {
   let shown = null;    // after a restart, what the log showed before it
   let drawScheduled = false;
   let spokenTimer = 0;
+  let unsaidTimer = 0;
 
   function clear() {
     shown = null;
@@ -89,12 +99,55 @@ export function createLogView(log, spoken) {
       log.append(block);
     }
     trim();
+    follow();
+  }
+
+  // Where the screen the program waits on starts, in the last block: after
+  // the line of the prompt before it, past blank lines.
+  function firstLine() {
+    const data = last.data;
+    const { previousEnd } = lastPrompts(data);
+    let at = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
+    while (data[at] === '\n') {
+      at += 1;
+    }
+    const end = data.indexOf('\n', at);
+    if (at >= data.length || end === at) {
+      return null;
+    }
+    const range = document.createRange();
+    range.setStart(last, at);
+    range.setEnd(last, end < 0 ? data.length : end);
+    return range.getBoundingClientRect();
+  }
+
+  // The newest line in view, unless that would put the new screen's first
+  // line out of it: then that line comes first.
+  function follow() {
     log.scrollTop = log.scrollHeight;
     const root = document.scrollingElement;
     if (root) {
       root.scrollTop = root.scrollHeight;
     }
+    const first = last === null ? null : firstLine();
+    if (first === null) {
+      return;
+    }
+    const box = log.getBoundingClientRect();
+    const inLog = Math.max(0, box.top) - first.top;
+    if (log.scrollHeight > log.clientHeight + 1 && inLog > 0) {
+      log.scrollTop -= inLog; // the console scrolls by itself (a wide window)
+    } else if (root && first.top < 0) {
+      root.scrollTop += first.top;
+    }
   }
+  // A phone's keyboard opening shrinks what is seen of the page: the newest
+  // lines stay in view.
+  window.visualViewport?.addEventListener('resize', () => {
+    if (last !== null) {
+      follow();
+    }
+  });
 
   return {
     write(text) {
@@ -116,9 +169,19 @@ export function createLogView(log, spoken) {
       }
     },
     speak(text) {
-      spoken.textContent = '';
+      spoken.replaceChildren();
       clearTimeout(spokenTimer);
-      spokenTimer = setTimeout(() => { spoken.textContent = text; }, SPEAK_AFTER_MS);
+      clearTimeout(unsaidTimer);
+      const lines = text.split('\n').filter((line) => !FRAME.test(line));
+      spokenTimer = setTimeout(() => {
+        // A line a block: a pause between lines, not one run of words.
+        spoken.replaceChildren(...lines.map((line) => {
+          const said = document.createElement('div');
+          said.textContent = line;
+          return said;
+        }));
+        unsaidTimer = setTimeout(() => spoken.replaceChildren(), SPOKEN_FOR_MS);
+      }, SPEAK_AFTER_MS);
     },
     text: () => (shown === null ? log.textContent : '') + pending,
     restart() {
@@ -129,7 +192,8 @@ export function createLogView(log, spoken) {
       clear();
       pending = '';
       clearTimeout(spokenTimer);
-      spoken.textContent = '';
+      clearTimeout(unsaidTimer);
+      spoken.replaceChildren();
     },
   };
 }
