@@ -16,6 +16,7 @@ import { END } from './lines.js';
 import { createLogView } from './log_view.js';
 import { RECORD_LIMIT, createRecord } from './record.js';
 import { GAME_FILE, TRANSCRIPT_FILE, fileOf, gameOf } from './saved_game.js';
+import { createTextSize } from './text_size.js';
 import { createTyping } from './typing.js';
 
 const moduleReady = compileGame();
@@ -51,7 +52,11 @@ function page() {
   const record = createRecord(() => window.sessionStorage);
   const last = createLastGame(() => window.localStorage,
                               navigator.storage?.persist ? () => navigator.storage.persist() : null);
-  const hook = createHook(window, { logText: log.text, typeBytes: (bytes) => typing.typeBytes(bytes) });
+  const hook = createHook(window, {
+    logText: log.text, typeBytes: (bytes) => typing.typeBytes(bytes), endInput: () => typing.endInput(),
+  });
+  createTextSize({ smaller: element('smaller'), larger: element('larger'), root: document.documentElement },
+                 () => window.localStorage);
   window.addEventListener('pagehide', () => record.save(game.record()));
   lifecycle.watchUpdates(registered, () => record.save(game.record()));
   const ui = { say: lifecycle.say, keys: typing.keys, restored: () => lifecycle.restoring(false) };
@@ -117,6 +122,10 @@ function page() {
   const saved = record.saved();
   files.offer(saved.length === 0 && last.kept().length > 0);
   start(saved).catch(fail);
+  // Lines entered before this script ran, which the page's first script
+  // kept, are played once the game is ready.
+  typing.enterAll(window.verdaneEarly ?? []);
+  window.verdaneEarly = [];
 }
 
 if (document.readyState === 'loading') {
