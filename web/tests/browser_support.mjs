@@ -293,7 +293,7 @@ export async function pressWith(page, modifier, key) {
 // keyboard cannot type the other bytes (NUL, bytes above 127, control
 // characters), so they are handed to the page's line below the keyboard, in
 // their place among the typed keys. A last line without a line break is
-// handed over with Ctrl-D, as on a terminal. Returns once the game waits
+// handed over as a terminal's Ctrl-D hands it (the page's hook). Returns once the game waits
 // again or has ended.
 export async function typeKeys(page, keys) {
   await page.focus('#line');
@@ -318,7 +318,7 @@ export async function typeKeys(page, keys) {
   }
   await typeRun();
   if (keys.length > 0 && keys[keys.length - 1] !== 0x0a) {
-    await pressWith(page, 'Control', 'd');
+    await page.evaluate(() => verdane.endInput());
   }
   await page.waitForFunction(() => verdane.settled || verdane.ended);
 }

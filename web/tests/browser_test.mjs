@@ -54,8 +54,9 @@ const noErrors = (errors, where) => check(errors.length === 0, `${where}: page e
 const lastLines = (text, count) => text.split('\n').slice(-count);
 const logText = (page) => page.evaluate(() => verdane.logText());
 const settled = (page) => page.waitForFunction(() => verdane.settled || verdane.ended, { timeout: 60000 });
+// What the live region says, a line at a time.
 const spokenText = (page) => page.waitForFunction(
-  () => document.getElementById('spoken').textContent, { timeout: 5000 })
+  () => [...document.getElementById('spoken').children].map((line) => line.textContent).join('\n'), { timeout: 5000 })
   .then((handle) => handle.jsonValue(), () => '');
 async function enter(page, text) {
   await page.focus('#line');
@@ -118,8 +119,9 @@ async function host(dir, port = null) {
   };
 }
 
-// Every transcript: its keys typed, Enter at the ends of lines, then Ctrl-D
-// to end the input as a terminal does; everything the program wrote must be
+// Every transcript: its keys typed, Enter at the ends of lines, then the end
+// of input, as a terminal's Ctrl-D gives it (the page's hook: in the page
+// Ctrl-D is the browser's); everything the program wrote must be
 // the expected screens, byte for byte, and the log's last lines what a
 // terminal would show.
 async function transcripts(browser, origin) {
@@ -132,7 +134,7 @@ async function transcripts(browser, origin) {
     const { page, errors } = await openPage(browser, origin, undefined, { downloads: true });
     await typeKeys(page, keys);
     if (!(await page.evaluate(() => verdane.ended))) {
-      await pressWith(page, 'Control', 'd');
+      await page.evaluate(() => verdane.endInput());
       await page.waitForFunction(() => verdane.ended);
     }
     const output = await outputOf(page);
@@ -220,8 +222,12 @@ async function inView(page) {
       b.top < -1 || b.bottom > height + 1 || b.left < -1 || b.right > width + 1).map(([k, b]) =>
       `${k} ${Math.round(b.top)}..${Math.round(b.bottom)}`);
     const keys = [...document.querySelectorAll('#controls button[data-key]')].map((b) => b.getBoundingClientRect());
+    // Whether the whole screen, from its first line to its prompt, has room
+    // above the keys.
+    const room = Math.min(height, document.getElementById('controls').getBoundingClientRect().top);
     return {
       outside,
+      fits: boxes.prompt.bottom - boxes.first.top <= room + 1,
       fontSize: parseFloat(getComputedStyle(log).fontSize),
       sideways: document.documentElement.scrollWidth > width + 1,
       smallKeys: keys.filter((b) => b.width < 44 || b.height < 44).length,
@@ -287,7 +293,9 @@ async function layout(browser, origin) {
     await settled(page);
     const seen = await inView(page);
     check(seen.stand === 'You are standing on a dirt road.', `${what}: not at the start square: ${seen.stand}`);
-    const needed = what === 'upright' ? seen.outside : seen.outside.filter((b) => !b.startsWith('first'));
+    // The new screen's first line is always in view; its prompt too where
+    // the whole screen has room.
+    const needed = seen.outside.filter((b) => seen.fits || !b.startsWith('prompt'));
     check(needed.length === 0, `${width}x${height}: out of view: ${needed.join(', ')}`);
     check(!seen.sideways, `${width}x${height}: the page scrolls sideways`);
     check(seen.smallKeys === 0, `${width}x${height}: ${seen.smallKeys} keys under 44 px`);
@@ -403,14 +411,18 @@ async function typing(browser, origin) {
   await settled(page);
   check((await lastScreen(page)).includes('To the East is your town'), 'the e typed after a click went nowhere');
 
-  // Ctrl-D with a partly typed line hands that part over; on an empty line
-  // it ends the input, and with it the game. The keys and the field then
-  // type nothing.
+  // The end of input, as tools give it, with a partly typed line hands that
+  // part over; Ctrl-D is the browser's own, and ends nothing. The end of
+  // the game: the keys and the field then type nothing.
   await page.keyboard.type('i');
-  await pressWith(page, 'Control', 'd');
+  await page.evaluate(() => verdane.endInput());
   await settled(page);
-  check((await lastScreen(page)).includes('SUBSCREEN'), 'Ctrl-D did not hand over the typed i');
+  check((await lastScreen(page)).includes('SUBSCREEN'), 'the end of input did not hand over the typed i');
   await enter(page, 'x');
+  await pressWith(page, 'Control', 'd');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(await page.evaluate(() => !verdane.ended && verdane.settled && sessionStorage.getItem('verdane.lines') !== null),
+        'Ctrl-D on an empty line ended the game, or let its lines go');
   // Lines typed ahead that the game will not read: they must not reach the
   // next game.
   await menuPaste(page, 'q\nq\nq\nh\n');
@@ -554,7 +566,9 @@ async function floods(browser, origin) {
 async function hostile(browser, origin) {
   const { page, errors } = await openPage(browser, origin);
   const shape = () => page.evaluate(() => ({
-    elements: [...document.querySelectorAll('*')].map((e) => e.tagName).join(' '),
+    // The page's own elements: the log's blocks and the lines said come and go.
+    elements: [...document.querySelectorAll('*')].filter((e) => !e.closest('#console > *, #spoken > *'))
+      .map((e) => e.tagName).join(' '),
     title: document.title,
     url: location.href,
     links: document.links.length,
@@ -744,7 +758,7 @@ async function app(browser) {
   await other.page.close();
   // Play again after a reload starts at the title, and so does a reload
   // after it.
-  await pressWith(page, 'Control', 'd');
+  await page.evaluate(() => verdane.endInput());
   await page.waitForFunction(() => verdane.ended);
   await page.click('#again');
   await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
@@ -985,7 +999,7 @@ async function kept(browser) {
   await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
   check(JSON.stringify(lastLines(await logText(page), ROWS)) === JSON.stringify(left),
         `after the browser was started again, the last game shows\n  ${JSON.stringify(lastLines(await logText(page), ROWS))}`);
-  await pressWith(page, 'Control', 'd');
+  await page.evaluate(() => verdane.endInput());
   await page.waitForFunction(() => verdane.ended);
   const next = await openPage(own, origin);
   check(!(await offered(next.page)), 'a finished game is still offered to continue');
