@@ -141,11 +141,15 @@ export function createLogView(log, spoken) {
       root.scrollTop += first.top;
     }
   }
-  // A phone's keyboard opening shrinks what is seen of the page: the newest
-  // lines stay in view.
+  // A phone's keyboard opening shrinks what is seen of the page: the prompt
+  // stays in view, above the field.
   window.visualViewport?.addEventListener('resize', () => {
     if (last !== null) {
-      follow();
+      log.scrollTop = log.scrollHeight;
+      const root = document.scrollingElement;
+      if (root) {
+        root.scrollTop = root.scrollHeight;
+      }
     }
   });
 

@@ -152,7 +152,8 @@ export const titleScreen = (file) => fs.readFileSync(file, 'latin1').replace(/\n
 // the page has something to draw instead of at the display's next refresh,
 // so that a time to the next frame is the page's own and not the refresh's
 // phase. `options.profile` is a folder the browser keeps its profile in, to
-// be started again with.
+// be started again with; `options.fontSize` is the reader's default text
+// size.
 export async function launchBrowser(name, options = {}) {
   const chromium = name === 'chromium';
   const executablePath = (chromium ? process.env.VERDANE_CHROMIUM : process.env.VERDANE_FIREFOX) ??
@@ -171,7 +172,15 @@ export async function launchBrowser(name, options = {}) {
     if (options.unthrottled) {
       args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
     }
-    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir: options.profile });
+    let userDataDir = options.profile;
+    if (options.fontSize && !userDataDir) {
+      // The reader's default text size, as Chromium keeps it in a profile.
+      userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-profile-'));
+      fs.mkdirSync(path.join(userDataDir, 'Default'));
+      fs.writeFileSync(path.join(userDataDir, 'Default', 'Preferences'),
+                       JSON.stringify({ webkit: { webprefs: { default_font_size: options.fontSize } } }));
+    }
+    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir });
   }
   return puppeteer.launch({
     browser: 'firefox',
@@ -187,6 +196,8 @@ export async function launchBrowser(name, options = {}) {
       'datareporting.policy.dataSubmissionEnabled': false,
       // Frames as soon as there is something to draw (0: as soon as possible).
       ...(options.unthrottled ? { 'layout.frame_rate': 0 } : {}),
+      // The reader's own default text size.
+      ...(options.fontSize ? { 'font.size.variable.x-western': options.fontSize } : {}),
     },
   });
 }
