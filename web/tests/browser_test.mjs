@@ -612,6 +612,14 @@ async function hostile(browser, origin) {
 // The page for every player: small phones and zoom, the reader's own text
 // size, every keyboard, and one copy of the screen for a screen reader.
 async function everyPlayer(browser, origin) {
+  // Each part on its own: a fault in one does not hide the others.
+  const part = async (what, run) => {
+    try {
+      await run();
+    } catch (error) {
+      check(false, `${what}: ${error.message}`);
+    }
+  };
   const keysAndField = () => [...document.querySelectorAll('#controls button:not([hidden]), #line, #files button:not([hidden]), #display button')];
   const reach = (page) => page.evaluate((source) => {
     const width = document.documentElement.clientWidth;
@@ -625,178 +633,192 @@ async function everyPlayer(browser, origin) {
   const screens = [['n', 'Good Luck'], ['c', 'You are standing on a dirt road.'], ['i', 'SUBSCREEN'],
                    ['x', 'You are standing on a dirt road.'], ['q', 'Verdane Demo'], ['h', 'HELP PAGE'], ['x', 'Verdane Demo']];
 
-  // 1, 2: small phones, zoom, phones sideways: no sideways scroll, every
-  // control reachable and big enough, a tap on a key works, and after every
-  // screen its first line is in view (its prompt too, where it has room).
-  for (const [width, height, touch] of [[320, 568, true], [320, 480, true], [320, 200, false], [640, 400, false],
-                                        [667, 375, true], [375, 667, true]]) {
-    const where = `${width}x${height}`;
-    const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
-    const at = await reach(page);
-    check(!at.sideways && at.wide.length === 0 && at.small.length === 0, `${where}: ${JSON.stringify(at)}`);
-    check((await axeViolations(page)).length === 0, `axe at ${where}: ${await axeViolations(page)}`);
-    for (const [key, shows] of screens) {
-      if (key === 'n' || key === 'c') {
-        await page.tap(`#controls button[data-key="${key}"]`);
-        await settled(page);
-      } else {
-        await enter(page, key);
-      }
-      const seen = await inView(page);
-      const needed = seen.outside.filter((b) => b.startsWith('first') || (seen.fits && b.startsWith('prompt')));
-      check((await lastScreen(page)).includes(shows) && needed.length === 0,
-            `${where}, after ${key}: ${needed.join(', ')} out of view (${seen.stand})`);
+  await part("small screens and every screen's first line", async () => {
+    // 1, 2: small phones, zoom, phones sideways: no sideways scroll, every
+    // control reachable and big enough, a tap on a key works, and after every
+    // screen its first line is in view (its prompt too, where it has room).
+    for (const [width, height, touch] of [[320, 568, true], [320, 480, true], [320, 200, false], [640, 400, false],
+                                          [667, 375, true], [375, 667, true]]) {
+      const where = `${width}x${height}`;
+      await part(where, async () => {
+        const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
+        const at = await reach(page);
+        check(!at.sideways && at.wide.length === 0 && at.small.length === 0, `${where}: ${JSON.stringify(at)}`);
+        check((await axeViolations(page)).length === 0, `axe at ${where}: ${await axeViolations(page)}`);
+        for (const [key, shows] of screens) {
+          if (key === 'n' || key === 'c') {
+            await page.tap(`#controls button[data-key="${key}"]`);
+            await settled(page);
+          } else {
+            await enter(page, key);
+          }
+          const seen = await inView(page);
+          const needed = seen.outside.filter((b) => b.startsWith('first') || (seen.fits && b.startsWith('prompt')));
+          check((await lastScreen(page)).includes(shows) && needed.length === 0,
+                `${where}, after ${key}: ${needed.join(', ')} out of view (${seen.stand})`);
+        }
+        check(!(await reach(page)).sideways, `${where}: the page scrolls sideways in play`);
+        noErrors(errors, where);
+        await page.close();
+      });
     }
-    check(!(await reach(page)).sideways, `${where}: the page scrolls sideways in play`);
-    noErrors(errors, where);
-    await page.close();
-  }
+  });
 
-  // 4: the reader's own text size: at 24 px the game's text, the field and
-  // the keys are at least 21 px, and the 80 columns wrap rather than scroll.
-  const large = await launchBrowser(browserName, { fontSize: 24 });
-  for (const [width, height] of [[1000, 760], [375, 667], [320, 568]]) {
-    const page = await large.newPage();
-    await page.setViewport({ width, height });
-    await page.goto(`${origin}/index.html`);
-    await page.waitForFunction(() => window.verdane && verdane.settled);
-    const sizes = await page.evaluate(() => ['#console', '#line', '#keys button', '#command button'].map(
-      (q) => parseFloat(getComputedStyle(document.querySelector(q)).fontSize)));
-    check(sizes.every((size) => size >= 21) && !(await reach(page)).sideways,
-          `${width}x${height} at a 24 px default: text of ${sizes} px, sideways ${(await reach(page)).sideways}`);
-    await page.close();
-  }
-  await large.close();
+  await part("the reader's own text size", async () => {
+    // 4: the reader's own text size: at 24 px the game's text, the field and
+    // the keys are at least 21 px, and the 80 columns wrap rather than scroll.
+    const large = await launchBrowser(browserName, { fontSize: 24 });
+    for (const [width, height] of [[1000, 760], [375, 667], [320, 568]]) {
+      const page = await large.newPage();
+      await page.setViewport({ width, height });
+      await page.goto(`${origin}/index.html`);
+      await page.waitForFunction(() => window.verdane && verdane.settled);
+      const sizes = await page.evaluate(() => ['#console', '#line', '#keys button', '#command button'].map(
+        (q) => parseFloat(getComputedStyle(document.querySelector(q)).fontSize)));
+      check(sizes.every((size) => size >= 21) && !(await reach(page)).sideways,
+            `${width}x${height} at a 24 px default: text of ${sizes} px, sideways ${(await reach(page)).sideways}`);
+      await page.close();
+    }
+    await large.close();
+  });
 
-  // The page's own Larger and Smaller text, kept across a reload, and
-  // there at the first paint.
-  let { page, errors } = await openPage(browser, origin);
-  const consoleSize = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('console')).fontSize));
-  const normal = await consoleSize();
-  await page.click('#larger');
-  await page.click('#larger');
-  const larger = await consoleSize();
-  // The choice is on the page before its style sheet is even in.
-  await page.evaluateOnNewDocument(() => {
-    document.addEventListener('DOMContentLoaded', () => {
-      window.firstChoice = document.documentElement.dataset.text;
+  await part("the page's text size, status, Up and Down, fullwidth, the screen reader, focus", async () => {
+    // The page's own Larger and Smaller text, kept across a reload, and
+    // there at the first paint.
+    const opened = await openPage(browser, origin);
+    let { page } = opened;
+    const { errors } = opened;
+    const consoleSize = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('console')).fontSize));
+    const normal = await consoleSize();
+    await page.click('#larger');
+    await page.click('#larger');
+    const larger = await consoleSize();
+    // The choice is on the page before its style sheet is even in.
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => {
+        window.firstChoice = document.documentElement.dataset.text;
+      });
     });
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    const kept = await consoleSize();
+    const first = await page.evaluate(() => window.firstChoice);
+    await page.click('#smaller');
+    await page.click('#smaller');
+    check(larger >= normal * 1.2 && kept === larger && first !== undefined && await consoleSize() === normal,
+          `Larger text: ${normal} px, then ${larger}, ${kept} after a reload (${first} at first), ${await consoleSize()} back`);
+
+    // 8: the status region is there from the start; 11: Down gives the line
+    // being typed back; 12: fullwidth letters as ASCII.
+    check(await page.evaluate(() => {
+      const status = document.getElementById('status');
+      return status.getAttribute('role') === 'status' && getComputedStyle(status).display !== 'none';
+    }), 'the status region is not in the page at load');
+    await page.focus('#line');
+    await enter(page, 'h');
+    await enter(page, 'x');
+    await page.keyboard.type('half');
+    await page.keyboard.press('ArrowUp');
+    const recalled = await page.$eval('#line', (f) => f.value);
+    await page.keyboard.press('ArrowDown');
+    check(recalled === 'x' && await page.$eval('#line', (f) => f.value) === 'half',
+          `Up, Down after "half": ${recalled}, then ${await page.$eval('#line', (f) => f.value)}`);
+    await page.$eval('#line', (f) => { f.value = ''; });
+    await insertText(page, 'Ｎ');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    check((await lastScreen(page)).includes('Good Luck'), 'a fullwidth N did not start a game');
+
+    // 7: the screen is said once, a line at a time, without its frames, and
+    // is then in the page once, in the log.
+    await enter(page, 'c');
+    await enter(page, 'i');
+    const said = (await spokenText(page)).split('\n');
+    check(said.length > 3 && !said.some((line) => /\*{5}/.test(line)) && said.includes('SUBSCREEN'),
+          `the info screen is said as ${JSON.stringify(said.slice(0, 6))}`);
+    await new Promise((resolve) => setTimeout(resolve, 2500));
+    const copies = await page.evaluate(() => document.body.innerText.split('SUBSCREEN').length - 1);
+    check(copies === 1, `the info screen is in the page ${copies} times once said`);
+    if (chromium) {
+      // The tree's text: each node's own text once (its parents' names are
+      // made of it).
+      const texts = [];
+      const walk = (node) => {
+        if (node.role === 'StaticText' || node.role === 'text') {
+          texts.push(node.name ?? '');
+        }
+        (node.children ?? []).forEach(walk);
+      };
+      walk(await page.accessibility.snapshot({ interestingOnly: false }));
+      const inTree = texts.join('\n').split('SUBSCREEN').length - 1;
+      check(inTree === 1, `the info screen is in the accessibility tree ${inTree} times`);
+    }
+
+    // 9: every focusable thing shows its focus: the log too, at 3:1.
+    await page.focus('#line');
+    await pressWith(page, 'Shift', 'Tab');
+    const ring = await page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      const channel = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+      const luminance = (color) => {
+        const [r, g, b] = color.match(/\d+(\.\d+)?/g).map(Number);
+        return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+      };
+      const [a, b] = [luminance(style.outlineColor), luminance(getComputedStyle(document.body).backgroundColor)];
+      return { id: document.activeElement.id, style: style.outlineStyle, width: parseFloat(style.outlineWidth),
+               contrast: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) };
+    });
+    check(ring.id === 'console' && ring.style !== 'none' && ring.width >= 2 && ring.contrast >= 3,
+          `the focused log shows no focus: ${JSON.stringify(ring)}`);
+    noErrors(errors, 'every player');
+    await page.close();
   });
-  await page.reload();
-  await page.waitForFunction(() => window.verdane && verdane.settled);
-  const kept = await consoleSize();
-  const first = await page.evaluate(() => window.firstChoice);
-  await page.click('#smaller');
-  await page.click('#smaller');
-  check(larger >= normal * 1.2 && kept === larger && first !== undefined && await consoleSize() === normal,
-        `Larger text: ${normal} px, then ${larger}, ${kept} after a reload (${first} at first), ${await consoleSize()} back`);
 
-  // 8: the status region is there from the start; 11: Down gives the line
-  // being typed back; 12: fullwidth letters as ASCII.
-  check(await page.evaluate(() => {
-    const status = document.getElementById('status');
-    return status.getAttribute('role') === 'status' && getComputedStyle(status).display !== 'none';
-  }), 'the status region is not in the page at load');
-  await page.focus('#line');
-  await enter(page, 'h');
-  await enter(page, 'x');
-  await page.keyboard.type('half');
-  await page.keyboard.press('ArrowUp');
-  const recalled = await page.$eval('#line', (f) => f.value);
-  await page.keyboard.press('ArrowDown');
-  check(recalled === 'x' && await page.$eval('#line', (f) => f.value) === 'half',
-        `Up, Down after "half": ${recalled}, then ${await page.$eval('#line', (f) => f.value)}`);
-  await page.$eval('#line', (f) => { f.value = ''; });
-  await insertText(page, 'Ｎ');
-  await page.keyboard.press('Enter');
-  await settled(page);
-  check((await lastScreen(page)).includes('Good Luck'), 'a fullwidth N did not start a game');
-
-  // 7: the screen is said once, a line at a time, without its frames, and
-  // is then in the page once, in the log.
-  await enter(page, 'c');
-  await enter(page, 'i');
-  const said = (await spokenText(page)).split('\n');
-  check(said.length > 3 && !said.some((line) => /\*{5}/.test(line)) && said.includes('SUBSCREEN'),
-        `the info screen is said as ${JSON.stringify(said.slice(0, 6))}`);
-  await new Promise((resolve) => setTimeout(resolve, 2500));
-  const copies = await page.evaluate(() => document.body.innerText.split('SUBSCREEN').length - 1);
-  check(copies === 1, `the info screen is in the page ${copies} times once said`);
-  if (chromium) {
-    // The tree's text: each node's own text once (its parents' names are
-    // made of it).
-    const texts = [];
-    const walk = (node) => {
-      if (node.role === 'StaticText' || node.role === 'text') {
-        texts.push(node.name ?? '');
-      }
-      (node.children ?? []).forEach(walk);
-    };
-    walk(await page.accessibility.snapshot({ interestingOnly: false }));
-    const inTree = texts.join('\n').split('SUBSCREEN').length - 1;
-    check(inTree === 1, `the info screen is in the accessibility tree ${inTree} times`);
-  }
-
-  // 9: every focusable thing shows its focus: the log too, at 3:1.
-  await page.focus('#line');
-  await pressWith(page, 'Shift', 'Tab');
-  const ring = await page.evaluate(() => {
-    const style = getComputedStyle(document.activeElement);
-    const channel = (v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
-    const luminance = (color) => {
-      const [r, g, b] = color.match(/\d+(\.\d+)?/g).map(Number);
-      return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
-    };
-    const [a, b] = [luminance(style.outlineColor), luminance(getComputedStyle(document.body).backgroundColor)];
-    return { id: document.activeElement.id, style: style.outlineStyle, width: parseFloat(style.outlineWidth),
-             contrast: (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) };
+  await part("a phone's keyboard, and a touch screen with a keyboard", async () => {
+    // 10: a phone's keyboard opening: the prompt and the field stay in view.
+    const { page, errors } = await openPage(browser, origin, { width: 375, height: 667, isMobile: true, hasTouch: true });
+    await enter(page, 'n');
+    await enter(page, 'c');
+    await page.setViewport({ width: 375, height: 340, isMobile: true, hasTouch: true });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const open = await inView(page);
+    check(!open.outside.some((b) => b.startsWith('prompt') || b.startsWith('field')),
+          `with the keyboard open: ${open.outside.join(', ')}`);
+    // 6: a touch screen with a keyboard: nothing focused at load or after a
+    // tap on a key, and typing still reaches the game.
+    await page.tap('#keys button[data-key="w"]');
+    await settled(page);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.type('e');
+    await page.keyboard.press('Enter');
+    await settled(page);
+    check((await lastScreen(page)).includes('To the East is your town'), 'typing with nothing focused went nowhere');
+    noErrors(errors, 'a phone with a keyboard');
+    await page.close();
   });
-  check(ring.id === 'console' && ring.style !== 'none' && ring.width >= 2 && ring.contrast >= 3,
-        `the focused log shows no focus: ${JSON.stringify(ring)}`);
-  noErrors(errors, 'every player');
-  await page.close();
 
-  // 10: a phone's keyboard opening: the prompt and the field stay in view.
-  ({ page, errors } = await openPage(browser, origin, { width: 375, height: 667, isMobile: true, hasTouch: true }));
-  await enter(page, 'n');
-  await enter(page, 'c');
-  await page.setViewport({ width: 375, height: 340, isMobile: true, hasTouch: true });
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  const open = await inView(page);
-  check(!open.outside.some((b) => b.startsWith('prompt') || b.startsWith('field')),
-        `with the keyboard open: ${open.outside.join(', ')}`);
-  // 6: a touch screen with a keyboard: nothing focused at load or after a
-  // tap on a key, and typing still reaches the game.
-  await page.tap('#keys button[data-key="w"]');
-  await settled(page);
-  await page.evaluate(() => document.activeElement?.blur());
-  await page.keyboard.type('e');
-  await page.keyboard.press('Enter');
-  await settled(page);
-  check((await lastScreen(page)).includes('To the East is your town'), 'typing with nothing focused went nowhere');
-  noErrors(errors, 'a phone with a keyboard');
-  await page.close();
-
-  // 13: the end: Play again on one line, the row no wider than the
-  // console, the field and keys looking disabled.
-  ({ page, errors } = await openPage(browser, origin));
-  await enter(page, 'q');
-  await page.waitForFunction(() => verdane.ended);
-  const end = await page.evaluate(() => {
-    const again = document.getElementById('again').getBoundingClientRect();
-    const field = getComputedStyle(document.getElementById('line'));
-    return {
-      again: again.height, line: parseFloat(getComputedStyle(document.getElementById('again')).fontSize) * 2.5,
-      row: Math.max(...[...document.querySelectorAll('#controls > *:not([hidden])')].map((c) => c.getBoundingClientRect().right)) -
-        document.getElementById('controls').getBoundingClientRect().left,
-      log: document.getElementById('console').getBoundingClientRect().width,
-      faded: Number(field.opacity) < 0.8 && field.borderTopStyle !== 'solid',
-    };
+  await part('the end of a game', async () => {
+    // 13: the end: Play again on one line, the row no wider than the
+    // console, the field and keys looking disabled.
+    const { page, errors } = await openPage(browser, origin);
+    await enter(page, 'q');
+    await page.waitForFunction(() => verdane.ended);
+    const end = await page.evaluate(() => {
+      const again = document.getElementById('again').getBoundingClientRect();
+      const field = getComputedStyle(document.getElementById('line'));
+      return {
+        again: again.height, line: parseFloat(getComputedStyle(document.getElementById('again')).fontSize) * 2.5,
+        row: Math.max(...[...document.querySelectorAll('#controls > *:not([hidden])')].map((c) => c.getBoundingClientRect().right)) -
+          document.getElementById('controls').getBoundingClientRect().left,
+        log: document.getElementById('console').getBoundingClientRect().width,
+        faded: Number(field.opacity) < 0.8 && field.borderTopStyle !== 'solid',
+      };
+    });
+    check(end.again <= end.line && end.row <= end.log + 1 && end.faded, `the end: ${JSON.stringify(end)}`);
+    check((await axeViolations(page)).length === 0, `axe at the end: ${await axeViolations(page)}`);
+    noErrors(errors, 'the end');
+    await page.close();
   });
-  check(end.again <= end.line && end.row <= end.log + 1 && end.faded, `the end: ${JSON.stringify(end)}`);
-  check((await axeViolations(page)).length === 0, `axe at the end: ${await axeViolations(page)}`);
-  noErrors(errors, 'the end');
-  await page.close();
 }
 
 async function pageBehaviour(browser, origin) {
