@@ -682,32 +682,10 @@ async function everyPlayer(browser, origin) {
     await large.close();
   });
 
-  await part("the page's text size, status, Up and Down, fullwidth, the screen reader, focus", async () => {
-    // The page's own Larger and Smaller text, kept across a reload, and
-    // there at the first paint.
+  await part('the status, Up and Down, fullwidth, the screen reader, focus', async () => {
     const opened = await openPage(browser, origin);
-    let { page } = opened;
+    const { page } = opened;
     const { errors } = opened;
-    const consoleSize = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('console')).fontSize));
-    const normal = await consoleSize();
-    await page.click('#larger');
-    await page.click('#larger');
-    const larger = await consoleSize();
-    // The choice is on the page before its style sheet is even in.
-    await page.evaluateOnNewDocument(() => {
-      document.addEventListener('DOMContentLoaded', () => {
-        window.firstChoice = document.documentElement.dataset.text;
-      });
-    });
-    await page.reload();
-    await page.waitForFunction(() => window.verdane && verdane.settled);
-    const kept = await consoleSize();
-    const first = await page.evaluate(() => window.firstChoice);
-    await page.click('#smaller');
-    await page.click('#smaller');
-    check(larger >= normal * 1.2 && kept === larger && first !== undefined && await consoleSize() === normal,
-          `Larger text: ${normal} px, then ${larger}, ${kept} after a reload (${first} at first), ${await consoleSize()} back`);
-
     // 8: the status region is there from the start; 11: Down gives the line
     // being typed back; 12: fullwidth letters as ASCII.
     check(await page.evaluate(() => {
@@ -771,6 +749,36 @@ async function everyPlayer(browser, origin) {
     check(ring.id === 'console' && ring.style !== 'none' && ring.width >= 2 && ring.contrast >= 3,
           `the focused log shows no focus: ${JSON.stringify(ring)}`);
     noErrors(errors, 'every player');
+    await page.close();
+  });
+
+  await part("the page's own text size", async () => {
+    // The page's own Larger and Smaller text, kept across a reload, and
+    // there at the first paint.
+    const opened = await openPage(browser, origin);
+    const { page } = opened;
+    const { errors } = opened;
+    const consoleSize = () => page.evaluate(() => parseFloat(getComputedStyle(document.getElementById('console')).fontSize));
+    const normal = await consoleSize();
+    await page.click('#larger');
+    await page.click('#larger');
+    const larger = await consoleSize();
+    // The choice is on the page before its style sheet is even in.
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => {
+        window.firstChoice = document.documentElement.dataset.text;
+      });
+    });
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    const kept = await consoleSize();
+    const first = await page.evaluate(() => window.firstChoice);
+    await page.click('#smaller');
+    await page.click('#smaller');
+    check(larger >= normal * 1.2 && kept === larger && first !== undefined && await consoleSize() === normal,
+          `Larger text: ${normal} px, then ${larger}, ${kept} after a reload (${first} at first), ${await consoleSize()} back`);
+
+    noErrors(errors, 'the text size');
     await page.close();
   });
 
