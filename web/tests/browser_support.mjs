@@ -242,7 +242,8 @@ export async function lastDownload(page, count) {
 // page's recorder is switched on before its scripts run, unless
 // `options.record` is false. `options.beforeScripts` runs before the page's
 // own scripts; `options.wait` false does not wait for the title screen;
-// `options.downloads` keeps what the page offers for download.
+// `options.downloads` keeps what the page offers for download;
+// `options.until` is what the navigation waits for ('load' unless given).
 export async function openPage(browser, origin, viewport = { width: 1000, height: 760 },
                                options = {}) {
   const page = await browser.newPage();
@@ -272,7 +273,7 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
     }
   });
   await page.setViewport(viewport);
-  await page.goto(`${origin}/${options.path ?? 'index.html'}`);
+  await page.goto(`${origin}/${options.path ?? 'index.html'}`, { waitUntil: options.until ?? 'load' });
   if (options.wait !== false && !options.beforeScripts) {
     await page.waitForFunction(() => window.verdane && window.verdane.settled);
   }

@@ -414,15 +414,15 @@ async function typing(browser, origin) {
   // The end of input, as tools give it, with a partly typed line hands that
   // part over; Ctrl-D is the browser's own, and ends nothing. The end of
   // the game: the keys and the field then type nothing.
+  await pressWith(page, 'Control', 'd');
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(await page.evaluate(() => !verdane.ended && verdane.settled && sessionStorage.getItem('verdane.lines') !== null),
+        'Ctrl-D on an empty line ended the game, or let its lines go');
   await page.keyboard.type('i');
   await page.evaluate(() => verdane.endInput());
   await settled(page);
   check((await lastScreen(page)).includes('SUBSCREEN'), 'the end of input did not hand over the typed i');
   await enter(page, 'x');
-  await pressWith(page, 'Control', 'd');
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  check(await page.evaluate(() => !verdane.ended && verdane.settled && sessionStorage.getItem('verdane.lines') !== null),
-        'Ctrl-D on an empty line ended the game, or let its lines go');
   // Lines typed ahead that the game will not read: they must not reach the
   // next game.
   await menuPaste(page, 'q\nq\nq\nh\n');
@@ -803,6 +803,30 @@ async function everyPlayer(browser, origin) {
     check((await lastScreen(page)).includes('To the East is your town'), 'typing with nothing focused went nowhere');
     noErrors(errors, 'a phone with a keyboard');
     await page.close();
+  });
+
+  // 5: lines entered before the page's script runs are never sent to the
+  // server (its policy forbids it) and are played once the game is ready.
+  await part('lines entered before the script runs', async () => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const slow = await serveSite(siteDir, {}, { '/verdane.js': held });
+    const { page, errors } = await openPage(browser, `http://127.0.0.1:${slow.address().port}`, undefined,
+                                            { wait: false, until: 'domcontentloaded' });
+    await page.waitForSelector('#line');
+    const url = page.url();
+    await page.focus('#line');
+    for (const line of ['n', 'c']) {
+      await page.keyboard.type(line);
+      await page.keyboard.press('Enter');
+    }
+    release();
+    await page.waitForFunction(() => window.verdane && verdane.settled && /dirt road/.test(verdane.logText()));
+    check(page.url() === url && (await lastScreen(page)).includes('You are standing on a dirt road.'),
+          `lines typed before the script ran: ${page.url()}`);
+    noErrors(errors, 'lines before the script');
+    await page.close();
+    slow.close();
   });
 
   await part('the end of a game', async () => {
