@@ -119,6 +119,16 @@ async function host(dir, port = null) {
   };
 }
 
+// Whether an inline script that the test puts into the page runs (the
+// page's policy must refuse it). The refusal is the browser's console error.
+const isRefusal = (error) => /Content.Security.Policy|inline script/i.test(error);
+const inlineScriptRuns = (page) => page.evaluate(() => {
+  const script = document.createElement('script');
+  script.textContent = 'window.inlineRan = true;';
+  document.head.append(script);
+  return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
+});
+
 // Every transcript: its keys typed, Enter at the ends of lines, then the end
 // of input, as a terminal's Ctrl-D gives it (the page's hook: in the page
 // Ctrl-D is the browser's); everything the program wrote must be
@@ -597,15 +607,9 @@ async function hostile(browser, origin) {
                       "object-src 'none'", "base-uri 'none'"]) {
     check(policy.includes(part), `the policy lacks ${part}`);
   }
-  const ran = await page.evaluate(() => {
-    const script = document.createElement('script');
-    script.textContent = 'window.inlineRan = true;';
-    document.head.append(script);
-    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
-  });
+  const ran = await inlineScriptRuns(page);
   check(!ran, 'an inline script ran despite the policy');
-  const blocked = errors.filter((e) => /Content.Security.Policy|Content-Security-Policy|inline script/i.test(e));
-  noErrors(errors.filter((e) => !blocked.includes(e)), 'hostile');
+  noErrors(errors.filter((e) => !isRefusal(e)), 'hostile');
   await page.close();
 }
 
@@ -714,7 +718,9 @@ async function everyPlayer(browser, origin) {
     const said = (await spokenText(page)).split('\n');
     check(said.length > 3 && !said.some((line) => /\*{5}/.test(line)) && said.includes('SUBSCREEN'),
           `the info screen is said as ${JSON.stringify(said.slice(0, 6))}`);
-    await new Promise((resolve) => setTimeout(resolve, 2500));
+    // Once said, the live region is emptied, leaving the log the one copy.
+    await page.waitForFunction(() => document.getElementById('spoken').childElementCount === 0, { timeout: 10000 })
+      .catch(() => {});
     const copies = await page.evaluate(() => document.body.innerText.split('SUBSCREEN').length - 1);
     check(copies === 1, `the info screen is in the page ${copies} times once said`);
     if (chromium) {
@@ -788,7 +794,9 @@ async function everyPlayer(browser, origin) {
     await enter(page, 'n');
     await enter(page, 'c');
     await page.setViewport({ width: 375, height: 340, isMobile: true, hasTouch: true });
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // The resize is seen before the next frames are drawn.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await new Promise((resolve) => setTimeout(resolve, 100));
     const open = await inView(page);
     check(!open.outside.some((b) => b.startsWith('prompt') || b.startsWith('field')),
           `with the keyboard open: ${open.outside.join(', ')}`);
@@ -1194,8 +1202,9 @@ async function kept(browser) {
     ['a file not in UTF-8', Buffer.from([0x6e, 0x0a, 0xe9, 0x0a]), /not UTF-8/],
   ]) {
     await upload(bytes);
-    await page.waitForFunction(() => /not loaded/.test(document.getElementById('status').textContent), { timeout: 5000 })
-      .catch(() => {});
+    // Each reason differs from the one before it in this list.
+    await page.waitForFunction((reason) => new RegExp(reason).test(document.getElementById('status').textContent),
+                               { timeout: 5000 }, why.source).catch(() => {});
     const said = await status(page);
     check(why.test(said), `${what}: the page says ${JSON.stringify(said)}`);
     check(await logText(page) === before && await page.evaluate(() => verdane.runs) === runs &&
@@ -1306,14 +1315,9 @@ async function hosted(browser) {
   let { page, errors } = await openPage(browser, origin, undefined, { path: 'bare.html' });
   await enter(page, 'n');
   check((await lastScreen(page)).includes('Good Luck'), 'behind nginx, the page without its <meta> policy did not play');
-  const ran = await page.evaluate(() => {
-    const script = document.createElement('script');
-    script.textContent = 'window.inlineRan = true;';
-    document.head.append(script);
-    return new Promise((resolve) => setTimeout(() => resolve(window.inlineRan === true), 100));
-  });
+  const ran = await inlineScriptRuns(page);
   check(!ran, 'the policy header did not refuse an inline script');
-  noErrors(errors.filter((e) => !/Content.Security.Policy|inline script/i.test(e)), 'the policy header');
+  noErrors(errors.filter((e) => !isRefusal(e)), 'the policy header');
   await page.close();
 
   // Framed by a page of another origin (another port), the page is not
@@ -1329,7 +1333,11 @@ async function hosted(browser) {
     const asked = [];
     page.on('request', (request) => asked.push(new URL(request.url()).pathname));
     await page.goto(`http://127.0.0.1:${frame.address().port}/frame.html`);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    // A page that loads asks for its script soon; one refused never does.
+    const until = Date.now() + (refused ? 1500 : 15000);
+    while (!asked.includes('/verdane.js') && Date.now() < until) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     const loaded = asked.includes('/verdane.js');
     check(loaded !== refused, `framed by another origin, ${framed ? 'behind nginx' : 'with no header'}, the page ${loaded ? 'loaded' : 'did not load'}`);
     await page.close();

@@ -1,22 +1,9 @@
 // The last game kept for another visit, and what the page says of it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { storage } from './fixtures.mjs';
 import { FULL, LAST_GAME, NOT_KEPT, createLastGame } from '../../src/last_game.js';
 
-function storage(room = Infinity) {
-  const items = new Map();
-  return {
-    items,
-    getItem: (key) => items.get(key) ?? null,
-    setItem(key, value) {
-      if (value.length > room) {
-        throw new DOMException('full', 'QuotaExceededError');
-      }
-      items.set(key, value);
-    },
-    removeItem: (key) => items.delete(key),
-  };
-}
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
 
 test('the game is kept, and the browser asked once to keep it, never before', async () => {

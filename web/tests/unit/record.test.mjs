@@ -1,24 +1,8 @@
 // The record kept for a reload: its bounds, and storage that refuses.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
+import { storage } from './fixtures.mjs';
 import { RECORD, RECORD_LIMIT, TOO_LONG, createRecord, lastLinesStart, linesOf } from '../../src/record.js';
-
-// A session storage of `room` characters at most, as browsers refuse a
-// value over their quota.
-function storage(room = Infinity) {
-  const items = new Map();
-  return {
-    items,
-    getItem: (key) => items.get(key) ?? null,
-    setItem(key, value) {
-      if (value.length > room) {
-        throw new DOMException('full', 'QuotaExceededError');
-      }
-      items.set(key, value);
-    },
-    removeItem: (key) => items.delete(key),
-  };
-}
 
 // A game's lines as the game holds them, and the record kept of them.
 function playing(store) {

@@ -1,0 +1,19 @@
+// What the tests of several modules share.
+
+// A web storage (sessionStorage, localStorage) that holds values of `room`
+// characters at most, refusing a longer one as browsers refuse a value over
+// their quota.
+export function storage(room = Infinity) {
+  const items = new Map();
+  return {
+    items,
+    getItem: (key) => items.get(key) ?? null,
+    setItem(key, value) {
+      if (value.length > room) {
+        throw new DOMException('full', 'QuotaExceededError');
+      }
+      items.set(key, value);
+    },
+    removeItem: (key) => items.delete(key),
+  };
+}
