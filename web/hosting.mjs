@@ -20,7 +20,7 @@ const unused = ['accelerometer', 'autoplay', 'camera', 'display-capture', 'encry
   'geolocation', 'gyroscope', 'magnetometer', 'microphone', 'midi', 'payment', 'picture-in-picture',
   'publickey-credentials-get', 'screen-wake-lock', 'usb', 'xr-spatial-tracking'];
 
-export const headers = [
+const headers = [
   // Every file keeps its name from build to build: each is asked for again
   // (a 304 when unchanged), so a new index.html or service-worker.js is
   // taken at once. Playing offline is the service worker's.

@@ -4,10 +4,13 @@
 // here; what a loaded file holds is handed on as bytes, never shown.
 //
 //   createFiles(elements, actions)  actions: transcript() and game() give
-//                 the bytes to save (or a promise of them), under
-//                 transcriptName and gameName; load(bytes) takes a file's
-//                 first loadLimit + 1 bytes; resume() is Continue
+//                 the bytes to save (or a promise of them); load(bytes)
+//                 takes a file's bytes, never more than a saved game can
+//                 hold and one; resume() is Continue
 //   offer(on)     Continue the last game shown or not
+import { RECORD_LIMIT } from './record.js';
+import { GAME_FILE, TRANSCRIPT_FILE } from './saved_game.js';
+
 export function createFiles({ transcript, save, load, chooser, resume }, actions) {
   function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
@@ -18,20 +21,18 @@ export function createFiles({ transcript, save, load, chooser, resume }, actions
     setTimeout(() => URL.revokeObjectURL(url), 1000);
   }
   transcript.addEventListener('click', async () => {
-    download(actions.transcriptName, await actions.transcript());
+    download(TRANSCRIPT_FILE, await actions.transcript());
   });
   save.addEventListener('click', async () => {
-    download(actions.gameName, await actions.game());
+    download(GAME_FILE, await actions.game());
   });
   load.addEventListener('click', () => chooser.click());
   chooser.addEventListener('change', async () => {
     const [file] = chooser.files;
     chooser.value = '';
     if (file) {
-      // Never more than a saved game can be: the check of its size needs
-      // no more of it.
-      const limit = actions.loadLimit + 1;
-      actions.load(new Uint8Array(await file.slice(0, limit).arrayBuffer()));
+      // The check of its size needs no more of it.
+      actions.load(new Uint8Array(await file.slice(0, RECORD_LIMIT + 1).arrayBuffer()));
     }
   });
   resume.addEventListener('click', () => {

@@ -14,8 +14,8 @@ import { createLastGame } from './last_game.js';
 import { compileGame, createLifecycle, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
-import { RECORD_LIMIT, createRecord } from './record.js';
-import { GAME_FILE, TRANSCRIPT_FILE, fileOf, gameOf } from './saved_game.js';
+import { createRecord } from './record.js';
+import { fileOf, gameOf } from './saved_game.js';
 import { createTextSize } from './text_size.js';
 import { createTyping } from './typing.js';
 
@@ -103,9 +103,6 @@ function page() {
     chooser: element('game-file'),
     resume: element('continue'),
   }, {
-    transcriptName: TRANSCRIPT_FILE,
-    gameName: GAME_FILE,
-    loadLimit: RECORD_LIMIT,
     transcript: async () => game.transcript(await moduleReady),
     game: () => fileOf(game.record()),
     load(bytes) {

@@ -4,20 +4,19 @@
 // taken back is checked before anything of it is played, and what it holds
 // is only ever handed to the game as its input.
 import { RECORD_LIMIT } from './record.js';
+import { bytesOfString, stringOfBytes } from './text.js';
 
 export const GAME_FILE = 'verdane-game.txt';
 export const TRANSCRIPT_FILE = 'verdane-transcript.txt';
 
 // The file's bytes, for a record (a byte string).
-export const fileOf = (record) => Uint8Array.from(record, (ch) => ch.charCodeAt(0));
-
-const MEGABYTE = RECORD_LIMIT;
+export const fileOf = bytesOfString;
 
 // A file's bytes taken back as a record, or the sentence that says why
 // they are refused. Line ends of a terminal on another system (CR LF) are
 // read as "\n".
 export function gameOf(bytes) {
-  if (bytes.length > MEGABYTE) {
+  if (bytes.length > RECORD_LIMIT) {
     return { refused: 'That file is over 1 MB, longer than any game this page keeps, so it was not loaded.' };
   }
   if (bytes.includes(0)) {
@@ -28,9 +27,5 @@ export function gameOf(bytes) {
   } catch {
     return { refused: 'That file is not UTF-8 text, so it is no saved game: it was not loaded.' };
   }
-  let record = '';
-  for (let i = 0; i < bytes.length; i += 8192) {
-    record += String.fromCharCode(...bytes.subarray(i, i + 8192));
-  }
-  return { record: record.replace(/\r\n/g, '\n') };
+  return { record: stringOfBytes(bytes).replace(/\r\n/g, '\n') };
 }

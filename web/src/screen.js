@@ -2,24 +2,30 @@
 // ends with its prompt, "Command:" (the story's is spelt "Commmand:"). The
 // page, its tests and its benchmarks all find screens by this one rule.
 
-const PROMPT = /Comm{1,2}and:/g;
+const PROMPTS = ['Command:', 'Commmand:'];
+const PROMPT = new RegExp(PROMPTS.join('|'), 'g');
 
 // Where each prompt in `text` ends, in order.
 export const promptEnds = (text) => [...text.matchAll(PROMPT)].map((found) => found.index + found[0].length);
 
+// The last prompt that ends by `end`: where it starts (-1 if none) and ends.
+// Looked for from the end: the screen sought is the text's last.
+function lastBefore(text, end) {
+  let found = { at: -1, end: 0 };
+  for (const prompt of PROMPTS) {
+    const at = end < prompt.length ? -1 : text.lastIndexOf(prompt, end - prompt.length);
+    if (at > found.at) {
+      found = { at, end: at + prompt.length };
+    }
+  }
+  return found;
+}
+
 // Where the last prompt in `text` starts (-1 if none), and where the
 // screen before it ends: just after the prompt before, or 0.
 export function lastPrompts(text) {
-  let at = -1;
-  let end = 0;
-  let previousEnd = 0;
-  PROMPT.lastIndex = 0;
-  for (let found = PROMPT.exec(text); found; found = PROMPT.exec(text)) {
-    previousEnd = at < 0 ? 0 : end;
-    at = found.index;
-    end = PROMPT.lastIndex;
-  }
-  return { at, previousEnd };
+  const last = lastBefore(text, text.length);
+  return { at: last.at, previousEnd: last.at < 0 ? 0 : lastBefore(text, last.at).end };
 }
 
 // The screen the program waits on, from the program's output since it last

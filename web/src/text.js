@@ -14,21 +14,28 @@ const encoder = new TextEncoder();
 const FULLWIDTH = /[\uff01-\uff5e]/g;
 export const asciiForms = (text) => text.replace(FULLWIDTH, (ch) => String.fromCharCode(ch.charCodeAt(0) - 0xfee0));
 
+// A byte string as bytes, and bytes as a byte string (a block at a time:
+// any length).
+export const bytesOfString = (bytes) => Uint8Array.from(bytes, (ch) => ch.charCodeAt(0));
+export function stringOfBytes(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i += BLOCK) {
+    text += String.fromCharCode.apply(null, bytes.subarray(i, i + BLOCK));
+  }
+  return text;
+}
+
 // The bytes of `text` in UTF-8, as a byte string.
 export function bytesOf(text) {
   if (ASCII.test(text)) {
     return text; // every character is its own byte
   }
-  let out = '';
-  for (let i = 0; i < text.length; i += BLOCK) {
-    out += String.fromCharCode(...encoder.encode(text.slice(i, i + BLOCK)));
-  }
-  return out;
+  return stringOfBytes(encoder.encode(text));
 }
 
 // A byte string read back as UTF-8 text.
 export function textOfBytes(bytes) {
-  return ASCII.test(bytes) ? bytes : new TextDecoder().decode(Uint8Array.from(bytes, (ch) => ch.charCodeAt(0)));
+  return ASCII.test(bytes) ? bytes : new TextDecoder().decode(bytesOfString(bytes));
 }
 
 // How a character is echoed: as itself (a tab too), a control character as
@@ -71,11 +78,7 @@ export function createOutputText() {
           }
         }
         if (ascii) {
-          let text = '';
-          for (let i = 0; i < chunk.length; i += BLOCK) {
-            text += String.fromCharCode.apply(null, chunk.subarray(i, i + BLOCK));
-          }
-          return text;
+          return stringOfBytes(chunk);
         }
         decoder = new TextDecoder();
       }

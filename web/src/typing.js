@@ -14,7 +14,7 @@
 //                                 line the end of input (for tests and tools)
 //   enterAll(lines)               lines entered before the page's script ran
 import { createHistory, pasted } from './line_edit.js';
-import { asciiForms, bytesOf, echoOf, echoOfByte } from './text.js';
+import { asciiForms, bytesOf, echoOf, echoOfByte, echoOfBytes } from './text.js';
 
 const NOTHING = Object.freeze({ bytes: '', echo: '' });
 
@@ -91,7 +91,7 @@ export function createTyping({ form, field, buttons }, sink) {
       if (item.blank === undefined) {
         enter(item.line);
       } else {
-        sink.line({ bytes: item.blank, echo: item.blank.replace(/[\v\f]/g, echoOf) });
+        sink.line({ bytes: item.blank, echo: echoOfBytes(item.blank) });
       }
     }
     field.value = cut.rest;

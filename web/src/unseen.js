@@ -4,6 +4,7 @@
 // goes, in order, to `sink.output(bytes)` and `sink.echo(text)`.
 import { createLines, END } from './lines.js';
 import { createSystem } from './system.js';
+import { createOutputText } from './text.js';
 
 export async function runUnseen(module, items, sink) {
   const lines = createLines();
@@ -24,11 +25,11 @@ export async function runUnseen(module, items, sink) {
 // The whole text of a game, as the page showed it: the output with each
 // line echoed where it was read.
 export async function transcriptOf(module, items) {
-  const decoder = new TextDecoder();
+  const output = createOutputText();
   let text = '';
   await runUnseen(module, items, {
-    output: (bytes) => { text += decoder.decode(bytes, { stream: true }); },
+    output: (bytes) => { text += output.of(bytes); },
     echo: (echo) => { text += echo; },
   });
-  return text + decoder.decode();
+  return text + output.end();
 }
