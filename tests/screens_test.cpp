@@ -13,6 +13,7 @@
 #include "game/game_state.hpp"
 #include "world/regions.hpp"
 #include "world/world.hpp"
+#include "world/world_checks.hpp"
 
 namespace verdane {
 namespace {
@@ -30,7 +31,9 @@ std::size_t designed_plain_cells() {
   return cells;
 }
 
-TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
+TEST(CellScreens, EveryPlainScreenFillsTheScreenHeightWithTheBlankLinesTheChecksAllow) {
+  // The build checks the blank lines of every table's screens from the
+  // tables; these are the screens as the built game prints them.
   std::size_t screens = 0;
   for (const RegionTable& table : region_tables) {
     const char area = table.area;
@@ -48,8 +51,8 @@ TEST(CellScreens, EveryPlainScreenIsTwentyFourLinesWithEightToFourteenBlank) {
         const std::string quit_line = "Type 'Q' to QUIT\n";
         const std::size_t blank_start = screen.find(quit_line) + quit_line.size();
         const std::size_t blank = screen.size() - 8 - blank_start;
-        EXPECT_GE(blank, 8U) << where;
-        EXPECT_LE(blank, 14U) << where;
+        EXPECT_GE(blank, fewest_blank_lines) << where;
+        EXPECT_LE(blank, most_blank_lines) << where;
         EXPECT_EQ(screen.substr(blank_start, blank), std::string(blank, '\n')) << where;
       }
     }

@@ -11,6 +11,7 @@
 #include "support/reachable.hpp"
 #include "world/regions.hpp"
 #include "world/world.hpp"
+#include "world/world_build.hpp"
 
 namespace verdane {
 
@@ -120,12 +121,17 @@ TEST(World, HiddenExitsWorkButAreNotOffered) {
   EXPECT_TRUE(lower.prompts[index_of(Direction::WEST)]);
 }
 
-TEST(World, OnlyTheCellsTheDesignCutsOffCannotBeReachedFromTheStart) {
-  // The design cuts off exactly these: columns 0 to 2 of Outside's row 5,
-  // joined only to each other, and column 9, row 9, which has no exits.
+TEST(World, TheWalkOfTheMapToolReachesAllButTheCellsTheTablesCutOff) {
+  // The build checks the tables' cut-off lists with its own walk; the map
+  // tool walks the built world, and must agree.
   const std::set<Square> reachable = reachable_from(start_square);
-  const std::set<Square> cut_off = {
-      {'0', '0', '5'}, {'0', '1', '5'}, {'0', '2', '5'}, {'0', '9', '9'}};
+  std::set<Square> cut_off;
+  for (const RegionTable& table : region_tables) {
+    for (const CutOffSquare& square : table.cut_off) {
+      cut_off.insert({table.area, digit(square.column), digit(square.row)});
+    }
+  }
+  EXPECT_EQ(cut_off.size(), 4U) << "Outside's row 5, columns 0 to 2, and 9,9";
   for (const RegionTable& table : region_tables) {
     for (const Square& square : squares_of(table.area)) {
       if (cell_of(square).kind == CellKind::UNDEFINED) {

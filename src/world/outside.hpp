@@ -14,12 +14,31 @@
 // - A region: its table in a header like this one, listed in
 //   `region_tables` (regions.hpp) at its area code; its name is already in
 //   `area_names` (world.hpp).
-// The build then checks every entry (world_checks.hpp): a square off the
-// grid or listed twice, exits that do not read, an exit to no cell, a prompt
-// that is no exit, a phrase without a text in its slot, a screen that does
-// not fit, or a count that differs from `designed` stops it, naming the
-// region, the column and row, and the rule. The tests then compare every
-// cell with its expected screen, both ways.
+// - An exit with no way back: list it in `one_way`. A cell no game can
+//   reach from the start: list it in `cut_off`.
+// The build then checks the tables (world_checks.hpp, where each rule is a
+// Rule) and stops at the first slip, naming the rule, the region's area code,
+// and the column and row:
+//   SQUARE_OFF_THE_GRID, SQUARE_LISTED_TWICE, EXITS_DO_NOT_READ,
+//   SPECIAL_IS_NOT_A_PIT_OR_THE_KEY   the entry itself;
+//   WRONG_NUMBER_OF_CELLS             the count against `designed`;
+//   EXIT_LEADS_TO_NO_CELL, PROMPT_IS_NO_EXIT   every exit is a way to a
+//                                     cell, every prompt an exit;
+//   PHRASE_HAS_NO_TEXT_IN_ITS_SLOT, SIDE_NAMES_ANOTHER_DIRECTION   a side
+//                                     line is its slot's, naming its
+//                                     direction and no other;
+//   EXIT_FACES_A_CLOSED_SIDE          no exit faces mountains, the river,
+//                                     a tunnel's end, the town or an empty
+//                                     slot (closed_sides, phrases.hpp);
+//   SCREEN_TOO_TALL, BLANK_LINES_OUT_OF_RANGE   the screen fits, with as
+//                                     many blank lines as world_checks.hpp
+//                                     allows a square's screen;
+//   EXIT_HAS_NO_WAY_BACK, ONE_WAY_EXIT_IS_NOT_ONE   every exit has a way
+//                                     back, but those in `one_way`;
+//   CELL_UNREACHABLE, CUT_OFF_SQUARE_IS_NOT_ONE   every cell is reached
+//                                     from the start, but those in
+//                                     `cut_off`.
+// The tests then compare every cell with its expected screen, both ways.
 #pragma once
 
 #include "world/region_table.hpp"
@@ -63,11 +82,26 @@ inline constexpr PlainEntry plain[] = {
     {4, 9,    FOREST,  ROAD_2,     RIVER,      MOUNTAINS,   ROAD_FAR,   "N W"},
     {9, 9,    FOREST,  NO_LINE,    FOREST,     MOUNTAINS,   MOUNTAINS,  "none"},
 };
+
+// The cells no way leads to from the start: the grassland in the north-west,
+// joined only to each other, and the forest at 9,9, which has no exits.
+inline constexpr CutOffSquare cut_off[] = {
+//   col,row
+    {0, 5},
+    {1, 5},
+    {2, 5},
+    {9, 9},
+};
 // clang-format on
 
 }  // namespace outside_detail
 
 inline constexpr RegionTable outside_table{
-    OUTSIDE, outside_detail::plain, {}, DesignedCells{.plain = 30, .pits = 0, .keys = 0}};
+    .area = OUTSIDE,
+    .plain = outside_detail::plain,
+    .special = {},
+    .designed = DesignedCells{.plain = 30, .pits = 0, .keys = 0},
+    .cut_off = outside_detail::cut_off,
+};
 
 }  // namespace verdane

@@ -161,6 +161,16 @@ inline constexpr PhraseRow phrase_rows[] = {
 
 }  // namespace phrase_rows_detail
 
+// The side codes whose lines say the way is closed: no exit may face one.
+// An empty slot says nothing of a way, so no exit faces one either.
+inline constexpr std::array<PhraseCode, 5> closed_sides = {
+    PhraseCode::NO_LINE,     // (nothing is printed)
+    PhraseCode::MOUNTAINS,   // "it would not be a good idea to enter them"
+    PhraseCode::RIVER,       // "you can not cross it"
+    PhraseCode::TUNNEL_END,  // "the Tunnel ends"
+    PhraseCode::TOWN,        // "only when you have saved the food supply may you enter it again"
+};
+
 // The catalogue of the game. (The checks on the world take a catalogue, so
 // that they can be shown to catch a slip in one.)
 inline constexpr std::span<const PhraseRow> phrase_catalogue = phrase_rows_detail::phrase_rows;
@@ -181,6 +191,10 @@ static_assert(rows_in_code_order(phrase_catalogue),
 // code has no text for that slot (and always for NO_LINE).
 constexpr std::string_view phrase_text(PhraseCode code, Slot slot,
                                        std::span<const PhraseRow> catalogue = phrase_catalogue) {
+  const auto at = static_cast<std::size_t>(code);
+  if (at < catalogue.size() && catalogue[at].code == code) {
+    return catalogue[at].text[static_cast<std::size_t>(slot)];
+  }
   for (const PhraseRow& row : catalogue) {
     if (row.code == code) {
       return row.text[static_cast<std::size_t>(slot)];

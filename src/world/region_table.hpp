@@ -43,11 +43,27 @@ struct DesignedCells {
   std::size_t keys;
 };
 
+// An exit that leads on with no way back: the square it leads to has no
+// exit back to this one.
+struct OneWayExit {
+  int column;
+  int row;
+  Direction direction;
+};
+
+// A square the player cannot reach from the start of the game.
+struct CutOffSquare {
+  int column;
+  int row;
+};
+
 struct RegionTable {
   char area;
   std::span<const PlainEntry> plain;
   std::span<const SpecialEntry> special;
   DesignedCells designed;
+  std::span<const OneWayExit> one_way = {};
+  std::span<const CutOffSquare> cut_off = {};
 };
 
 // What an exits text says.

@@ -36,6 +36,10 @@ constexpr std::size_t index_of(Direction direction) {
   return static_cast<std::size_t>(direction);
 }
 
+// As the lines of the screens name them.
+inline constexpr std::array<std::string_view, 4> direction_names = {"North", "East", "South",
+                                                                    "West"};
+
 // A square of the world, as the game state holds it: three digit characters.
 struct Square {
   char area = OUTSIDE;

@@ -126,6 +126,18 @@ constexpr ScreenText plain_screen_content(const Cell& cell,
   return screen;
 }
 
+// The line breaks of plain_screen_content, counted without composing it.
+constexpr std::size_t plain_content_breaks(
+    const Cell& cell, std::span<const PhraseRow> catalogue = phrase_catalogue) {
+  std::size_t breaks = count_line_breaks(phrase_text(cell.stand, Slot::STAND, catalogue));
+  for (const Direction direction : all_directions) {
+    breaks += count_line_breaks(
+        phrase_text(cell.side[index_of(direction)], side_slot(direction), catalogue));
+    breaks += cell.prompts[index_of(direction)] ? 1U : 0U;
+  }
+  return breaks + 2;  // the Info and Quit lines
+}
+
 // The whole screen: content, blank lines up to the screen height, prompt.
 constexpr ScreenText plain_screen(const Cell& cell) {
   ScreenText screen = plain_screen_content(cell);

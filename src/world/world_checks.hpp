@@ -14,8 +14,11 @@
 // table out of place.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -50,9 +53,36 @@ enum class Rule : std::uint8_t {
   // Every stand code has a stand text, and every side code a text for the
   // direction it stands in.
   PHRASE_HAS_NO_TEXT_IN_ITS_SLOT,
+  // A side line names the direction of its slot, and no other.
+  SIDE_NAMES_ANOTHER_DIRECTION,
+  // No exit faces a side line that says the way is closed (closed_sides).
+  EXIT_FACES_A_CLOSED_SIDE,
   // A screen needs at most the screen height's line breaks before its prompt.
   SCREEN_TOO_TALL,
+  // A plain screen has from fewest_blank_lines to most_blank_lines blank
+  // lines before its prompt.
+  BLANK_LINES_OUT_OF_RANGE,
+  // Every exit to a plain cell has a way back: that cell has an exit to this
+  // square, unless the region's table lists the exit in `one_way`.
+  EXIT_HAS_NO_WAY_BACK,
+  // An exit listed in `one_way` is an exit, and has no way back.
+  ONE_WAY_EXIT_IS_NOT_ONE,
+  // Every cell can be reached from the start, unless its region's table
+  // lists it in `cut_off`.
+  CELL_UNREACHABLE,
+  // A square listed in `cut_off` is a cell, and cannot be reached.
+  CUT_OFF_SQUARE_IS_NOT_ONE,
 };
+
+// The blank lines of a plain screen: the lines above them take from 10 to
+// 16 line breaks (8 to 14 blank lines on the 24 of a console's screen).
+inline constexpr std::size_t tallest_plain_content = 16;
+inline constexpr std::size_t shortest_plain_content = 10;
+static_assert(screen_height >= tallest_plain_content,
+              "screen_height leaves no blank line for the tallest screen of a square: "
+              "tallest_plain_content must stay within it");
+inline constexpr std::size_t fewest_blank_lines = screen_height - tallest_plain_content;
+inline constexpr std::size_t most_blank_lines = screen_height - shortest_plain_content;
 
 // The first slip found, or Rule::NONE: the rule, the area code of the
 // region, and the entry's column and row.
@@ -74,31 +104,21 @@ constexpr Slip slip(std::size_t region, int column, int row, Rule rule) {
   return found;
 }
 
-// The entry of a region's table for a square, if any: plain, special, or
-// neither.
-constexpr CellKind kind_listed(const RegionTable& table, int column, int row) {
-  for (const PlainEntry& entry : table.plain) {
-    if (entry.column == column && entry.row == row) {
-      return CellKind::PLAIN;
+// The tables stand one per area, in the order of area codes, and no more
+// than there are areas.
+constexpr Slip region_list_slip(std::span<const RegionTable> tables) {
+  if (tables.empty() || tables.size() > area_names.size()) {
+    return slip(area_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
+  }
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    if (tables[region].area != area_code(region)) {
+      return slip(region, -1, -1, Rule::REGION_LIST_DIFFERS);
     }
   }
-  for (const SpecialEntry& entry : table.special) {
-    if (entry.column == column && entry.row == row) {
-      return entry.kind;
-    }
-  }
-  return CellKind::UNDEFINED;
+  return {};
 }
 
-constexpr bool leads_to_cell(std::span<const RegionTable> tables, const Square& to) {
-  const auto region = static_cast<std::size_t>(to.area - '0');
-  const int column = to.pos_x - '0';
-  const int row = to.pos_y - '0';
-  return region < tables.size() && on_grid(column, row) &&
-         kind_listed(tables[region], column, row) != CellKind::UNDEFINED;
-}
-
-// The rules of one entry's own text: the square and the exits.
+// The rules of one entry's own square: on the grid, and listed once.
 constexpr Rule entry_slip(const RegionTable& table, std::size_t index, int column, int row) {
   if (!on_grid(column, row)) {
     return Rule::SQUARE_OFF_THE_GRID;
@@ -115,53 +135,6 @@ constexpr Rule entry_slip(const RegionTable& table, std::size_t index, int colum
     }
   }
   return Rule::NONE;
-}
-
-// The rules of a plain cell as the game will show it.
-constexpr Rule cell_slip(std::span<const RegionTable> tables, const RegionTable& table,
-                         const PlainEntry& entry, std::span<const PhraseRow> catalogue) {
-  const Cell cell = plain_cell(table.area, entry);
-  for (const auto& exit : cell.exits) {
-    if (exit && !leads_to_cell(tables, *exit)) {
-      return Rule::EXIT_LEADS_TO_NO_CELL;
-    }
-  }
-  for (const Direction direction : all_directions) {
-    if (cell.prompts[index_of(direction)] && !cell.exits[index_of(direction)]) {
-      return Rule::PROMPT_IS_NO_EXIT;
-    }
-  }
-  if (phrase_text(cell.stand, Slot::STAND, catalogue).empty()) {
-    return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
-  }
-  for (const Direction direction : all_directions) {
-    const PhraseCode code = cell.side[index_of(direction)];
-    if (code != PhraseCode::NO_LINE && phrase_text(code, side_slot(direction), catalogue).empty()) {
-      return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
-    }
-  }
-  if (count_line_breaks(plain_screen_content(cell, catalogue).view()) > screen_height) {
-    return Rule::SCREEN_TOO_TALL;
-  }
-  return Rule::NONE;
-}
-
-}  // namespace checks_detail
-
-namespace checks_detail {
-
-// The tables stand one per area, in the order of area codes, and no more
-// than there are areas.
-constexpr Slip region_list_slip(std::span<const RegionTable> tables) {
-  if (tables.empty() || tables.size() > area_names.size()) {
-    return slip(area_names.size(), -1, -1, Rule::REGION_LIST_DIFFERS);
-  }
-  for (std::size_t region = 0; region < tables.size(); ++region) {
-    if (tables[region].area != area_code(region)) {
-      return slip(region, -1, -1, Rule::REGION_LIST_DIFFERS);
-    }
-  }
-  return {};
 }
 
 // Each entry of a region's table on its own.
@@ -203,13 +176,232 @@ constexpr Slip counts_slip(const RegionTable& table, std::size_t region) {
   return {};
 }
 
+// The cells of every region, built once the entries are sound on their own,
+// for the rules that follow exits from cell to cell.
+struct Grid {
+  std::array<Region, area_names.size()> regions{};
+  std::size_t count = 0;
+
+  [[nodiscard]] constexpr bool is_cell(const Square& square) const {
+    const auto region = static_cast<std::size_t>(square.area - '0');
+    return region < count && on_grid(square.pos_x - '0', square.pos_y - '0') &&
+           at(square).kind != CellKind::UNDEFINED;
+  }
+  [[nodiscard]] constexpr const Cell& at(const Square& square) const {
+    return regions[static_cast<std::size_t>(square.area - '0')]
+                  [square_index(square.pos_x - '0', square.pos_y - '0')];
+  }
+};
+
+constexpr Grid grid_of(std::span<const RegionTable> tables) {
+  Grid grid;
+  grid.count = tables.size();
+  for (std::size_t region = 0; region < tables.size(); ++region) {
+    grid.regions[region] = build_region(tables[region]);
+  }
+  return grid;
+}
+
+constexpr Square square_of(char area, int column, int row) {
+  return {area, digit(column), digit(row)};
+}
+
+// Whether `text` names `direction` and no other direction: one pass over
+// the text, looking at the capitals a name begins with.
+constexpr bool names_only(std::string_view text, Direction direction) {
+  std::array<bool, 4> named{};
+  std::size_t at = 0;
+  for (const char ch : text) {
+    if (ch == 'N' || ch == 'E' || ch == 'S' || ch == 'W') {
+      const std::string_view rest = text.substr(at);
+      for (const Direction other : all_directions) {
+        named[index_of(other)] =
+            named[index_of(other)] || rest.starts_with(direction_names[index_of(other)]);
+      }
+    }
+    ++at;
+  }
+  for (const Direction other : all_directions) {
+    if (named[index_of(other)] != (other == direction)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What names_only found for each code in each side slot, kept while the
+// cells are checked so that each line is read once.
+struct NamesSeen {
+  enum class Found : std::uint8_t { NOT_READ, ITS_OWN, ANOTHER };
+  std::array<std::array<Found, 4>, 256> found{};
+
+  constexpr bool names_only(PhraseCode code, Direction direction,
+                            std::span<const PhraseRow> catalogue) {
+    Found& seen = found[static_cast<std::size_t>(code)][index_of(direction)];
+    if (seen == Found::NOT_READ) {
+      const std::string_view text = phrase_text(code, side_slot(direction), catalogue);
+      seen = checks_detail::names_only(text, direction) ? Found::ITS_OWN : Found::ANOTHER;
+    }
+    return seen == Found::ITS_OWN;
+  }
+};
+
+constexpr bool is_closed(PhraseCode code) {
+  return std::ranges::find(closed_sides, code) != closed_sides.end();
+}
+
+// The rules of a plain cell as the game will show it.
+constexpr Rule cell_slip(const Grid& grid, const Cell& cell, std::span<const PhraseRow> catalogue,
+                         NamesSeen& names) {
+  for (const auto& exit : cell.exits) {
+    if (exit && !grid.is_cell(*exit)) {
+      return Rule::EXIT_LEADS_TO_NO_CELL;
+    }
+  }
+  for (const Direction direction : all_directions) {
+    if (cell.prompts[index_of(direction)] && !cell.exits[index_of(direction)]) {
+      return Rule::PROMPT_IS_NO_EXIT;
+    }
+  }
+  if (phrase_text(cell.stand, Slot::STAND, catalogue).empty()) {
+    return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+  }
+  for (const Direction direction : all_directions) {
+    const PhraseCode code = cell.side[index_of(direction)];
+    if (code != PhraseCode::NO_LINE && phrase_text(code, side_slot(direction), catalogue).empty()) {
+      return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+    }
+  }
+  for (const Direction direction : all_directions) {
+    const PhraseCode code = cell.side[index_of(direction)];
+    if (code != PhraseCode::NO_LINE && !names.names_only(code, direction, catalogue)) {
+      return Rule::SIDE_NAMES_ANOTHER_DIRECTION;
+    }
+  }
+  for (const Direction direction : all_directions) {
+    if (cell.exits[index_of(direction)] && is_closed(cell.side[index_of(direction)])) {
+      return Rule::EXIT_FACES_A_CLOSED_SIDE;
+    }
+  }
+  const std::size_t breaks = plain_content_breaks(cell, catalogue);
+  if (breaks > screen_height) {
+    return Rule::SCREEN_TOO_TALL;
+  }
+  if (breaks < shortest_plain_content || breaks > tallest_plain_content) {
+    return Rule::BLANK_LINES_OUT_OF_RANGE;
+  }
+  return Rule::NONE;
+}
+
 // Each plain cell of a region, as the game will show it.
-constexpr Slip cells_slip(std::span<const RegionTable> tables, std::size_t region,
-                          std::span<const PhraseRow> catalogue) {
-  for (const PlainEntry& entry : tables[region].plain) {
-    const Rule rule = cell_slip(tables, tables[region], entry, catalogue);
+constexpr Slip cells_slip(const Grid& grid, const RegionTable& table, std::size_t region,
+                          std::span<const PhraseRow> catalogue, NamesSeen& names) {
+  for (const PlainEntry& entry : table.plain) {
+    const Rule rule =
+        cell_slip(grid, grid.at(square_of(table.area, entry.column, entry.row)), catalogue, names);
     if (rule != Rule::NONE) {
       return slip(region, entry.column, entry.row, rule);
+    }
+  }
+  return {};
+}
+
+constexpr bool listed_one_way(const RegionTable& table, int column, int row, Direction direction) {
+  return std::ranges::any_of(table.one_way, [&](const OneWayExit& exit) {
+    return exit.column == column && exit.row == row && exit.direction == direction;
+  });
+}
+
+// Whether the cell at `to` has an exit to `from`. A pit or the key ends the
+// game, so no way back is asked of it.
+constexpr bool leads_back(const Grid& grid, const Square& to, const Square& from) {
+  const Cell& cell = grid.at(to);
+  if (cell.kind != CellKind::PLAIN) {
+    return true;
+  }
+  return std::ranges::find(cell.exits, std::optional<Square>{from}) != cell.exits.end();
+}
+
+// The exits of a region's plain cells as ways there and back, and the exits
+// its table lists as one-way.
+constexpr Slip ways_slip(const Grid& grid, const RegionTable& table, std::size_t region) {
+  for (const PlainEntry& entry : table.plain) {
+    const Square here = square_of(table.area, entry.column, entry.row);
+    for (const Direction direction : all_directions) {
+      const auto& exit = grid.at(here).exits[index_of(direction)];
+      if (exit && !listed_one_way(table, entry.column, entry.row, direction) &&
+          !leads_back(grid, *exit, here)) {
+        return slip(region, entry.column, entry.row, Rule::EXIT_HAS_NO_WAY_BACK);
+      }
+    }
+  }
+  for (const OneWayExit& listed : table.one_way) {
+    const Square here = square_of(table.area, listed.column, listed.row);
+    const std::optional<Square> exit =
+        grid.is_cell(here) ? grid.at(here).exits[index_of(listed.direction)] : std::nullopt;
+    if (!exit || leads_back(grid, *exit, here)) {
+      return slip(region, listed.column, listed.row, Rule::ONE_WAY_EXIT_IS_NOT_ONE);
+    }
+  }
+  return {};
+}
+
+// The cells that can be reached from a square, by region and square index.
+using Reached = std::array<std::array<bool, region_width * region_width>, area_names.size()>;
+
+constexpr Reached reached_from(const Grid& grid, const Square& start) {
+  Reached reached{};
+  std::array<Square, area_names.size() * region_width * region_width> waiting{};
+  std::size_t count = 0;
+  const auto reach = [&](const Square& square) {
+    bool& seen = reached[static_cast<std::size_t>(square.area - '0')]
+                        [square_index(square.pos_x - '0', square.pos_y - '0')];
+    if (!seen) {
+      seen = true;
+      waiting[count++] = square;
+    }
+  };
+  if (grid.is_cell(start)) {
+    reach(start);
+  }
+  while (count > 0) {
+    // A pit or the key has no exits: the game ends there.
+    for (const auto& exit : grid.at(waiting[--count]).exits) {
+      if (exit) {
+        reach(*exit);
+      }
+    }
+  }
+  return reached;
+}
+
+constexpr bool listed_cut_off(const RegionTable& table, int column, int row) {
+  return std::ranges::any_of(table.cut_off, [&](const CutOffSquare& square) {
+    return square.column == column && square.row == row;
+  });
+}
+
+// Which cells of a region the start reaches, against its table's `cut_off`.
+constexpr Slip reach_slip(const Grid& grid, const Reached& reached, const RegionTable& table,
+                          std::size_t region) {
+  const auto unreached = [&](int column, int row) {
+    return !reached[region][square_index(column, row)] && !listed_cut_off(table, column, row);
+  };
+  for (const PlainEntry& entry : table.plain) {
+    if (unreached(entry.column, entry.row)) {
+      return slip(region, entry.column, entry.row, Rule::CELL_UNREACHABLE);
+    }
+  }
+  for (const SpecialEntry& entry : table.special) {
+    if (unreached(entry.column, entry.row)) {
+      return slip(region, entry.column, entry.row, Rule::CELL_UNREACHABLE);
+    }
+  }
+  for (const CutOffSquare& square : table.cut_off) {
+    const Square listed = square_of(table.area, square.column, square.row);
+    if (!on_grid(square.column, square.row) || !grid.is_cell(listed) ||
+        reached[region][square_index(square.column, square.row)]) {
+      return slip(region, square.column, square.row, Rule::CUT_OFF_SQUARE_IS_NOT_ONE);
     }
   }
   return {};
@@ -218,10 +410,13 @@ constexpr Slip cells_slip(std::span<const RegionTable> tables, std::size_t regio
 }  // namespace checks_detail
 
 // The first slip in `tables`, which are indexed by area code, with the
-// phrases of `catalogue`: first the list of regions, then every entry on its
-// own, then the number of cells of every region, then every plain cell.
+// phrases of `catalogue` and the game starting at `start`: first the list of
+// regions, then every entry on its own, then the number of cells of every
+// region, then every plain cell, then the ways between cells, then which
+// cells can be reached.
 constexpr Slip first_slip(std::span<const RegionTable> tables,
-                          std::span<const PhraseRow> catalogue = phrase_catalogue) {
+                          std::span<const PhraseRow> catalogue = phrase_catalogue,
+                          const Square& start = start_square) {
   using namespace checks_detail;
   Slip found = region_list_slip(tables);
   for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
@@ -230,8 +425,23 @@ constexpr Slip first_slip(std::span<const RegionTable> tables,
   for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
     found = counts_slip(tables[region], region);
   }
+  if (found.rule != Rule::NONE) {
+    return found;
+  }
+  const Grid grid = grid_of(tables);
+  NamesSeen names;
   for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
-    found = cells_slip(tables, region, catalogue);
+    found = cells_slip(grid, tables[region], region, catalogue, names);
+  }
+  for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
+    found = ways_slip(grid, tables[region], region);
+  }
+  if (found.rule != Rule::NONE) {
+    return found;
+  }
+  const Reached reached = reached_from(grid, start);
+  for (std::size_t region = 0; found.rule == Rule::NONE && region < tables.size(); ++region) {
+    found = reach_slip(grid, reached, tables[region], region);
   }
   return found;
 }

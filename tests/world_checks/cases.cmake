@@ -67,23 +67,43 @@ world_check(
 ]=])
 
 world_check(
-  screen_of_24_lines
+  screen_of_fewest_blank_lines
   "none"
   WITH_CATALOGUE
-  [=[A grassland of 13 lines: the screen of 0,0 needs exactly 24 line breaks, which fits.]=]
+  [=[A grassland of 5 line breaks: with four side lines (8), the East prompt and the Info and Quit lines (3) the screen of 0,0 has 16 above its blank lines, the most there may be.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n");
   constexpr auto world = world_with(grassland_plain);
 ]=])
 
 world_check(
-  screen_too_tall
-  "0, 0, SCREEN_TOO_TALL"
+  too_few_blank_lines
+  "0, 0, BLANK_LINES_OUT_OF_RANGE"
   WITH_CATALOGUE
-  [=[A grassland of 14 lines: with four side lines (8), the East prompt and the Info and Quit lines (3) the screen of 0,0 needs 25 line breaks.]=]
+  [=[A grassland of 6 line breaks: 17 above the blank lines of 0,0, one more than a screen of a square may have, though the screen still fits.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n");
   constexpr auto world = world_with(grassland_plain);
+]=])
+
+world_check(
+  screen_of_most_blank_lines
+  "none"
+  WITH_CATALOGUE
+  [=[A grassland of 5 line breaks with one side line (2), the East prompt and the Info and Quit lines (3): 10 above the blank lines of 0,0, the fewest there may be.]=]
+  [=[
+  constexpr auto catalogue = catalogue_with_grass("Short grass.\n\n\n\n\n");
+  constexpr auto world = world_with(short_grassland_plain);
+]=])
+
+world_check(
+  too_many_blank_lines
+  "0, 0, BLANK_LINES_OUT_OF_RANGE"
+  WITH_CATALOGUE
+  [=[A grassland of 4 line breaks with one side line: 9 above the blank lines of 0,0, one fewer than a screen of a square may have.]=]
+  [=[
+  constexpr auto catalogue = catalogue_with_grass("Short grass.\n\n\n\n");
+  constexpr auto world = world_with(short_grassland_plain);
 ]=])
 
 world_check(
@@ -227,4 +247,167 @@ world_check(
   };
   constexpr SpecialEntry special[] = {{1, 1, PIT}, {1, 0, PIT}};
   constexpr auto world = world_with(plain, special);
+]=])
+
+world_check(
+  far_exit_to_a_region_without_table
+  "1, 0, EXIT_LEADS_TO_NO_CELL"
+  [=[The Castle has a name but no table (and is the last area, so it never will while others lack one): South from 1,0 leads to no cell.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S W to Castle 5,9"},
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  side_names_another_direction
+  "0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
+  WITH_CATALOGUE
+  [=[The grass-1 line of the East slot, which 0,0 of this region alone shows, says North.]=]
+  [=[
+  constexpr auto catalogue =
+      catalogue_with(GRASS_1, Slot::EAST, "To the North is grassland for about 1 mile.\n\n");
+  constexpr PlainEntry plain[] = {
+      {0, 0, ROAD, TUNNEL_END, GRASS_1, FOREST, MOUNTAINS, "E"},
+      second_entry,
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  side_names_two_directions
+  "0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
+  WITH_CATALOGUE
+  [=[The grass-1 line of the East slot names East, and West as well.]=]
+  [=[
+  constexpr auto catalogue = catalogue_with(
+      GRASS_1, Slot::EAST, "To the East is grassland, bending West after about 1 mile.\n\n");
+  constexpr PlainEntry plain[] = {
+      {0, 0, ROAD, TUNNEL_END, GRASS_1, FOREST, MOUNTAINS, "E"},
+      second_entry,
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  exit_faces_mountains
+  "0, 0, EXIT_FACES_A_CLOSED_SIDE"
+  [=[East from 0,0 leads to 1,0 and back, but the East line says the mountains are not to be entered.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      {0, 0, ROAD, TUNNEL_END, MOUNTAINS, FOREST, MOUNTAINS, "E"},
+      second_entry,
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  exit_faces_an_empty_slot
+  "0, 0, EXIT_FACES_A_CLOSED_SIDE"
+  [=[East from 0,0 works, but its slot is empty: nothing tells the player of a way.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      {0, 0, ROAD, TUNNEL_END, NO_LINE, FOREST, MOUNTAINS, "E"},
+      second_entry,
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  no_way_back
+  "0, 0, EXIT_HAS_NO_WAY_BACK"
+  [=[East from 0,0 leads to 1,0, whose only exit leads South into the pit.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S"},
+  };
+  constexpr auto world = world_with(plain);
+]=])
+
+world_check(
+  one_way_listed
+  "none"
+  [=[The same exit with no way back, listed as one-way: the table says it is meant.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      {1, 0, ROAD, TUNNEL_END, MOUNTAINS, TUNNEL_100, ROAD_1, "S"},
+  };
+  constexpr OneWayExit one_way[] = {{0, 0, Direction::EAST}};
+  constexpr auto world = world_with(plain, pit, sound_cells, one_way);
+]=])
+
+world_check(
+  one_way_with_a_way_back
+  "0, 0, ONE_WAY_EXIT_IS_NOT_ONE"
+  [=[East from 0,0 is listed as one-way, but 1,0 leads West back to it.]=]
+  [=[
+  constexpr OneWayExit one_way[] = {{0, 0, Direction::EAST}};
+  constexpr auto world = world_with(sound_plain, pit, sound_cells, one_way);
+]=])
+
+world_check(
+  one_way_without_exit
+  "0, 0, ONE_WAY_EXIT_IS_NOT_ONE"
+  [=[North from 0,0 is listed as one-way, but there is no exit North.]=]
+  [=[
+  constexpr OneWayExit one_way[] = {{0, 0, Direction::NORTH}};
+  constexpr auto world = world_with(sound_plain, pit, sound_cells, one_way);
+]=])
+
+world_check(
+  cell_unreachable
+  "5, 5, CELL_UNREACHABLE"
+  [=[5,5 has no exits and no exit leads to it: no game can reach it, and its table does not say so.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      second_entry,
+      {5, 5, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "none"},
+  };
+  constexpr auto world = world_with(plain, pit, {.plain = 3, .pits = 1, .keys = 0});
+]=])
+
+world_check(
+  pit_unreachable
+  "3, 3, CELL_UNREACHABLE"
+  [=[A second pit at 3,3, which no exit leads to.]=]
+  [=[
+  constexpr SpecialEntry special[] = {{1, 1, PIT}, {3, 3, PIT}};
+  constexpr auto world = world_with(sound_plain, special, {.plain = 2, .pits = 2, .keys = 0});
+]=])
+
+world_check(
+  cut_off_listed
+  "none"
+  [=[The same 5,5, listed as cut off.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      second_entry,
+      {5, 5, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "none"},
+  };
+  constexpr CutOffSquare cut_off[] = {{5, 5}};
+  constexpr auto world = world_with(plain, pit, {.plain = 3, .pits = 1, .keys = 0}, {}, cut_off);
+]=])
+
+world_check(
+  cut_off_but_reached
+  "1, 0, CUT_OFF_SQUARE_IS_NOT_ONE"
+  [=[1,0 is listed as cut off, but East from the start leads to it.]=]
+  [=[
+  constexpr CutOffSquare cut_off[] = {{1, 0}};
+  constexpr auto world = world_with(sound_plain, pit, sound_cells, {}, cut_off);
+]=])
+
+world_check(
+  cut_off_no_cell
+  "5, 5, CUT_OFF_SQUARE_IS_NOT_ONE"
+  [=[5,5 is listed as cut off, but no entry lists it: the list has gone stale.]=]
+  [=[
+  constexpr CutOffSquare cut_off[] = {{5, 5}};
+  constexpr auto world = world_with(sound_plain, pit, sound_cells, {}, cut_off);
 ]=])

@@ -33,17 +33,23 @@ inline constexpr DesignedCells sound_cells = {.plain = 2, .pits = 1, .keys = 0};
 
 inline constexpr std::size_t slip_region = SLIP_REGION;
 
+// The game starts in the slip's region, at 0,0; the other regions are
+// listed as cut off from it.
+inline constexpr Square start = {area_code(slip_region), '0', '0'};
+inline constexpr CutOffSquare all_cut_off[] = {{0, 0}, {1, 0}, {1, 1}};
+
 // As many regions as the game has, all sound, but for the one SLIP_REGION
-// names, which gets these entries.
+// names, which gets these entries and lists.
 inline constexpr std::size_t region_count = std::size(region_tables);
 constexpr std::array<RegionTable, region_count> world_with(
     std::span<const PlainEntry> plain, std::span<const SpecialEntry> special = pit,
-    DesignedCells designed = sound_cells) {
+    DesignedCells designed = sound_cells, std::span<const OneWayExit> one_way = {},
+    std::span<const CutOffSquare> cut_off = {}) {
   std::array<RegionTable, region_count> world{};
   for (std::size_t region = 0; region < region_count; ++region) {
-    world[region] = {area_code(region), sound_plain, pit, sound_cells};
+    world[region] = {area_code(region), sound_plain, pit, sound_cells, {}, all_cut_off};
   }
-  world[slip_region] = {area_code(slip_region), plain, special, designed};
+  world[slip_region] = {area_code(slip_region), plain, special, designed, one_way, cut_off};
   return world;
 }
 
@@ -54,16 +60,29 @@ inline constexpr PlainEntry grassland_plain[] = {
     second_entry,
 };
 
-// The game's catalogue, but for the stand line of a grassland (which the
-// sound entries do not use), replaced by `stand`.
-constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with_grass(
-    std::string_view stand) {
+// The same with one side line only, the East one: for a grassland shorter
+// than the game's.
+inline constexpr PlainEntry short_grassland_plain[] = {
+    {0, 0, GRASS, NO_LINE, ROAD_1, NO_LINE, NO_LINE, "E"},
+    second_entry,
+};
+
+// The game's catalogue, but for the text of `code` in `slot`.
+constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with(PhraseCode code, Slot slot,
+                                                                        std::string_view text) {
   std::array<PhraseRow, phrase_catalogue.size()> rows{};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     rows[i] = phrase_catalogue[i];
   }
-  rows[static_cast<std::size_t>(GRASS)].text[static_cast<std::size_t>(Slot::STAND)] = stand;
+  rows[static_cast<std::size_t>(code)].text[static_cast<std::size_t>(slot)] = text;
   return rows;
+}
+
+// The game's catalogue, but for the stand line of a grassland (which the
+// sound entries do not use), replaced by `stand`.
+constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with_grass(
+    std::string_view stand) {
+  return catalogue_with(GRASS, Slot::STAND, stand);
 }
 
 }  // namespace verdane::fixture
