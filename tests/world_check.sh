@@ -2,9 +2,11 @@
 # Compiles one broken table of tests/world_checks/ with its slip in one
 # region, and checks that the build fails through the game's own checker,
 # naming the rule, that region's area code, and the entry's column and row
-# as the file's first line gives them ("// Slip: COLUMN, ROW, RULE"). Only the compiler's own report
-# counts, not the source lines it echoes: exactly one error, the failed check,
-# and the slip as the compiler instantiated it. "// Slip: none" must compile.
+# as the file's first line gives them ("// Slip: COLUMN, ROW, RULE"); a
+# broken table of keys gives its slip whole ("// Slip: KeyCheck<...>"). Only
+# the compiler's own report counts, not the source lines it echoes: exactly
+# one error, the failed check, and the slip as the compiler instantiated it.
+# "// Slip: none" must compile.
 #   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_INDEX REGION_NAME
 set -u
 compiler=$1 source_dir=$2 tests_dir=$3 file=$4 region=$5 name=$6
@@ -21,6 +23,12 @@ fail() {
   exit 1
 }
 
+# A table of keys names its slip whole ("// Slip: KeyCheck<...>"), and is
+# checked by its own message.
+message="a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"
+if [[ $expected == KeyCheck\<* ]]; then
+  message="the table of keys breaks a rule: the KeyCheck named above gives the rule, the screen and the letter"
+fi
 if [[ $expected == none ]]; then
   [[ $status -eq 0 ]] || fail "a sound table does not compile"
   echo "compiles, as a sound table must"
@@ -36,10 +44,13 @@ errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ' |
 [[ $(echo "$errors" | wc -l) -eq 1 ]] || fail "more than one error, or none"
 [[ $errors == *": error: static assertion failed: "* || $errors == *": error: static_assert failed "* ]] ||
   fail "not the checker's failed assertion"
-[[ $errors == *"a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"* ]] ||
-  fail "the checker's message does not say what the WorldCheck names"
-area=$(printf "\\$(printf '%03o' $((48 + region)))")
-slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"
+[[ $errors == *"$message"* ]] || fail "the checker's message does not say what it names"
+if [[ $expected == KeyCheck\<* ]]; then
+  slip=$expected
+else
+  area=$(printf "\\$(printf '%03o' $((48 + region)))")
+  slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"
+fi
 # g++ says "In instantiation of 'struct ...'", clang "note: in instantiation
 # of template class '...'".
 echo "$report" | grep -iE '(^[^ ]+: In instantiation of |: note: in instantiation of )' | grep -qF "$slip" ||

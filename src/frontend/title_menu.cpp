@@ -12,26 +12,35 @@
 namespace verdane {
 namespace {
 
-// The title screen, line by line. The credit labels are 14 characters wide,
-// so the names stand in one column.
-// clang-format off
-constexpr std::string_view title_screen =
-    "Verdane Demo v1.0.0\n"
-    "A game of the Verdane team, made with care in 2026\n"
-    "www.verdane.example\n"
-    "team@verdane.example\n"
-    "\n"
-    "CREDITS\n"
-    "Programming : The Verdane team\n"
-    "Story       : The Verdane team\n"
-    "Game Testers: The people of Farmin\n"
-    "              The night shift\n"
-    "\n"
-    "\n"
-    "Type 'N' for New Game\n"
-    "Type 'H' for Help\n"
-    "Type 'Q' to Quit\n";
-// clang-format on
+// The title screen, line by line, and then the line of each key of the
+// title menu. The credit labels are 14 characters wide, so the names stand
+// in one column.
+constexpr auto title_text = [] {
+  KeyLine<1024> text;
+  // clang-format off
+  text.add(
+      "Verdane Demo v1.0.0\n"
+      "A game of the Verdane team, made with care in 2026\n"
+      "www.verdane.example\n"
+      "team@verdane.example\n"
+      "\n"
+      "CREDITS\n"
+      "Programming : The Verdane team\n"
+      "Story       : The Verdane team\n"
+      "Game Testers: The people of Farmin\n"
+      "              The night shift\n"
+      "\n"
+      "\n");
+  // clang-format on
+  for (const Key& key : keys) {
+    if (key.screen == KeyScreen::TITLE_MENU) {
+      text.add(key.shows);
+      text.add("\n");
+    }
+  }
+  return text;
+}();
+constexpr std::string_view title_screen = title_text.view();
 
 // The program runs from a clean state every time, also when it runs more
 // than once in one process.

@@ -94,9 +94,13 @@ struct ScreenText {
   [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
+// The lines that offer a square's keys (the table of keys, game/keys.hpp,
+// shows them as the same lines).
 inline constexpr std::array<std::string_view, 4> prompt_lines = {
     "Type 'N' to go North\n", "Type 'E' to go East\n", "Type 'S' to go South\n",
     "Type 'W' to go West\n"};
+inline constexpr std::string_view info_line = "Type 'I' for Info\n";
+inline constexpr std::string_view quit_line = "Type 'Q' to QUIT\n";
 
 // The slot of the side line for a direction: the slots follow the stand
 // slot in the order of the directions.
@@ -121,8 +125,8 @@ constexpr ScreenText plain_screen_content(const Cell& cell,
       screen.add(prompt_lines[index_of(direction)]);
     }
   }
-  screen.add("Type 'I' for Info\n");
-  screen.add("Type 'Q' to QUIT\n");
+  screen.add(info_line);
+  screen.add(quit_line);
   return screen;
 }
 

@@ -5,6 +5,9 @@
 # sound fixture of fixture.hpp. CMake writes each case into a file of its own
 # and compiles it once for every region of the game, with the slip placed in
 # that region, under every compiler at hand.
+#
+# The tables of keys at the end are alike: the slip is "SCREEN, 'LETTER',
+# RULE", and the C++ makes `table`.
 
 world_check(
   exit_to_nothing
@@ -410,4 +413,48 @@ world_check(
   [=[
   constexpr CutOffSquare cut_off[] = {{5, 5}};
   constexpr auto world = world_with(sound_plain, pit, sound_cells, {}, cut_off);
+]=])
+
+key_check(
+  key_in_lower_case
+  "SQUARE, 'l', LETTER_NOT_UPPER_CASE"
+  [=[A key written as its lower case letter: its upper case letter would do nothing.]=]
+  [=[
+  constexpr Key table[] = {
+      {SQUARE, 'N', NORTH, "walk", "Type 'N' to go North", "North"},
+      {SQUARE, 'l', INFO, "look around", "Type 'L' to look around", "Look"},
+  };
+]=])
+
+key_check(
+  key_not_a_letter
+  "TITLE_MENU, '1', LETTER_NOT_UPPER_CASE"
+  [=[A digit: it has no lower case, and any key but a space goes on from a screen that waits.]=]
+  [=[
+  constexpr Key table[] = {
+      {TITLE_MENU, '1', NEW_GAME, "new game", "Type '1' for New Game", "a new game"},
+  };
+]=])
+
+key_check(
+  key_listed_twice
+  "SQUARE, 'Q', LETTER_LISTED_TWICE"
+  [=[Q both ends the game and shows the info screen on a square: one of them would never happen.]=]
+  [=[
+  constexpr Key table[] = {
+      {TITLE_MENU, 'Q', LEAVE, "leave the program", "Type 'Q' to Quit", "Quit"},
+      {SQUARE, 'Q', END_GAME, "end the game", "Type 'Q' to QUIT", "Quit"},
+      {SQUARE, 'Q', INFO, "info screen", "Type 'Q' for Info", "Info"},
+  };
+]=])
+
+key_check(
+  keys_sound
+  "none"
+  [=[The same letter on two screens is no slip: Q leaves the title menu and ends a game.]=]
+  [=[
+  constexpr Key table[] = {
+      {TITLE_MENU, 'Q', LEAVE, "leave the program", "Type 'Q' to Quit", "Quit"},
+      {SQUARE, 'Q', END_GAME, "end the game", "Type 'Q' to QUIT", "Quit"},
+  };
 ]=])
