@@ -1,14 +1,18 @@
 // The table of keys against every other place that lists them: the help
-// the program prints is made from it; the README's key table, the manual
-// page's KEYS section and the browser page's on-screen keys are written by
-// hand, and must name the same keys, each on its own screen.
+// the program prints and the browser page's on-screen keys are made from
+// it; the README's key table and the manual page's KEYS section are written
+// by hand, and must name the same keys, each on its own screen.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "frontend/title_menu.hpp"
 #include "game/keys.hpp"
 
 namespace verdane {
@@ -72,18 +76,56 @@ TEST(Keys, TheManualPageGivesEachScreensKeys) {
       << "docs/verdane.6.in, KEYS, \"A square of the world\"";
 }
 
-TEST(Keys, ThePageHasAnOnScreenKeyForEveryKeyAndContinue) {
-  const std::string page = file_text(VERDANE_SOURCE_DIR "/web/index.html");
-  std::set<char> on_screen;
-  const std::string mark = "data-key=\"";
-  for (std::size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + 1)) {
-    on_screen.insert(page[at + mark.size()]);
+TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
+  // The page's build writes the keys page_keys prints: a line per letter,
+  // "n<tab>N: North, or a new game", then the line on what a square's keys
+  // do.
+  std::map<char, std::string> printed;
+  std::string how;
+  FILE* pipe = popen(VERDANE_PAGE_KEYS, "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  std::array<char, 256> chunk{};
+  for (std::size_t got = 0; (got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+    text.append(chunk.data(), got);
   }
-  std::set<char> wanted = {'c'};  // Continue: any key goes on from a screen that waits
+  ASSERT_EQ(pclose(pipe), 0);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t tab = line.find('\t');
+    ASSERT_NE(tab, std::string::npos) << line;
+    if (line.starts_with("how\t")) {
+      how = line.substr(tab + 1);
+    } else {
+      ASSERT_EQ(tab, 1U) << line;
+      EXPECT_TRUE(printed.emplace(line[0], line.substr(tab + 1)).second) << "twice: " << line;
+    }
+  }
+  std::set<char> letters;
   for (const Key& key : keys) {
-    wanted.insert(static_cast<char>(key.letter - 'A' + 'a'));
+    const char typed = static_cast<char>(key.letter - 'A' + 'a');
+    letters.insert(typed);
+    ASSERT_EQ(printed.count(typed), 1U) << "no on-screen key for " << key.letter;
+    const std::string& name = printed[typed];
+    EXPECT_TRUE(name.starts_with(std::string{key.letter} + ": ")) << name;
+    EXPECT_NE(name.find(key.name), std::string::npos) << name << " lacks " << key.name;
   }
-  EXPECT_EQ(on_screen, wanted) << "web/index.html's on-screen keys (data-key)";
+  EXPECT_EQ(printed.size(), letters.size());
+  EXPECT_EQ(how, key_line(KeyScreen::SQUARE).view());
+}
+
+TEST(Keys, TheHelpPageNamesTheKeysOfASquareThatDoMoreThanWalk) {
+  // The help page is the design's own text; it names I and Q by letter, and
+  // the walking keys by example.
+  const std::string help = play_verdane_in_memory("h\n");
+  const std::size_t start = help.find("HELP PAGE");
+  ASSERT_NE(start, std::string::npos);
+  for (const Key& key : keys) {
+    if (key.screen == KeyScreen::SQUARE && key.does != "walk") {
+      EXPECT_NE(help.find(std::string("Type ") + key.letter + " ", start), std::string::npos)
+          << "the help page does not name " << key.letter << " (" << key.does << ")";
+    }
+  }
 }
 
 }  // namespace

@@ -686,6 +686,41 @@ async function everyPlayer(browser, origin) {
     await large.close();
   });
 
+  await part('6 to 10 on-screen keys', async () => {
+    // The build writes as many keys as the table of keys has: from 6 to 10
+    // they fit every width from 320 px, with no sideways scroll, 44 px or
+    // more where the keys have a row of their own (24 px or more where they
+    // share the row with the field).
+    for (const [width, height, touch, least] of [[320, 568, true, 44], [375, 667, true, 44],
+                                                 [667, 375, true, 24], [1000, 760, false, 44]]) {
+      const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
+      for (let count = 6; count <= 10; count += 1) {
+        const seen = await page.evaluate((wanted) => {
+          const keys = document.getElementById('keys');
+          while (keys.children.length > wanted) {
+            keys.lastElementChild.remove();
+          }
+          while (keys.children.length < wanted) {
+            const extra = keys.lastElementChild.cloneNode(true);
+            extra.textContent = 'XYZUV'[keys.children.length - 7] || 'K';
+            keys.append(extra);
+          }
+          const room = document.documentElement.clientWidth;
+          const boxes = [...keys.children].map((key) => key.getBoundingClientRect());
+          return {
+            sideways: document.documentElement.scrollWidth > room + 1,
+            outside: boxes.filter((b) => b.left < -1 || b.right > room + 1).length,
+            smallest: Math.min(...boxes.map((b) => Math.min(b.width, b.height))),
+          };
+        }, count);
+        check(!seen.sideways && seen.outside === 0 && seen.smallest >= least,
+              `${width}x${height}, ${count} keys: ${JSON.stringify(seen)}`);
+      }
+      noErrors(errors, `${width}x${height} with 6 to 10 keys`);
+      await page.close();
+    }
+  });
+
   await part('the status, Up and Down, fullwidth, the screen reader, focus', async () => {
     const opened = await openPage(browser, origin);
     const { page } = opened;
