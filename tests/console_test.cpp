@@ -109,7 +109,7 @@ TEST(PrintBlankLines, WritesTheLineBreaksAskedFor) {
   }
 }
 
-TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
+TEST(PrintScreen, PutsThePromptAfterTheScreenHeightsLineBreaks) {
   // A screen of c line breaks gets screen_height - c blank lines, before its
   // last line
   // where it has one.
@@ -129,12 +129,14 @@ TEST(PrintScreen, PutsThePromptAfterTwentyFourLineBreaks) {
   }
 }
 
-TEST(PrintScreen, SixteenLineBreaksGetEightBlankLines) {
+TEST(PrintScreen, ContentOfSixteenLineBreaksGetsTheRestAsBlankLines) {
+  // The design's example: 8 blank lines on the 24 line breaks of a
+  // 25-line console.
   std::string printed;
   use_memory_streams("", printed);
   print_screen(std::string(16, '\n'), "", "Command:");
   flush_output();
-  EXPECT_EQ(printed, std::string(24, '\n') + "Command:");
+  EXPECT_EQ(printed, std::string(16, '\n') + std::string(screen_height - 16, '\n') + "Command:");
 }
 
 TEST(MemoryStreams, NothingSurvivesFromOneRunToTheNext) {

@@ -48,8 +48,13 @@ Console console;
 std::array<char, input_block> input_buffer;
 std::array<char, output_block> output_buffer;
 
-constexpr std::string_view blank_lines = "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
-static_assert(blank_lines.size() == screen_height);
+// The most blank lines a screen takes: one per line break of its height.
+constexpr auto blank_line_breaks = [] {
+  std::array<char, screen_height> breaks{};
+  breaks.fill('\n');
+  return breaks;
+}();
+constexpr std::string_view blank_lines{blank_line_breaks.data(), blank_line_breaks.size()};
 
 // The six white-space characters a read skips, compared as themselves.
 constexpr bool is_white_space(char ch) {

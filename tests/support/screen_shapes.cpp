@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "console/console.hpp"
+
 namespace verdane::testing {
 namespace {
 
@@ -14,13 +16,15 @@ struct Shape {
 };
 
 constexpr std::array<Shape, 7> shapes = {{
-    {ScreenKind::TITLE, "Verdane Demo v", 24, "Command:"},
-    {ScreenKind::STORY, "Farmin, the town that you lived in, that is \n", 24, "Commmand:"},
-    {ScreenKind::HELP, "HELP PAGE\n", 24, "Command:"},
-    {ScreenKind::CELL, "You are standing ", 24, "Command:"},
-    {ScreenKind::INFO_SCREEN, "                   SUBSCREEN\n", 23, "Command:"},
-    {ScreenKind::PIT, "As you walk this way you fall down into a pit\n", 24, "Command:"},
-    {ScreenKind::KEY, "At last! You have found 'Key 1'.\n", 24, "Command:"},
+    {ScreenKind::TITLE, "Verdane Demo v", screen_height, "Command:"},
+    {ScreenKind::STORY, "Farmin, the town that you lived in, that is \n", screen_height,
+     "Commmand:"},
+    {ScreenKind::HELP, "HELP PAGE\n", screen_height, "Command:"},
+    {ScreenKind::CELL, "You are standing ", screen_height, "Command:"},
+    // A line shorter than the others.
+    {ScreenKind::INFO_SCREEN, "                   SUBSCREEN\n", screen_height - 1, "Command:"},
+    {ScreenKind::PIT, "As you walk this way you fall down into a pit\n", screen_height, "Command:"},
+    {ScreenKind::KEY, "At last! You have found 'Key 1'.\n", screen_height, "Command:"},
 }};
 
 // Which screens may follow which.
