@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "frontend/title_menu.hpp"
 
 namespace verdane::testing {
@@ -24,10 +25,13 @@ std::string screen(const std::string& first_line, std::size_t breaks, const char
   return first_line + std::string(breaks - 1, '\n') + prompt;
 }
 
-const std::string title = screen("Verdane Demo v1.0.0\n", 24, "Command:");
-const std::string story = screen("Farmin, the town that you lived in, that is \n", 24, "Commmand:");
-const std::string cell = screen("You are standing on a dirt road.\n", 24, "Command:");
-const std::string info = screen("                   SUBSCREEN\n", 23, "Command:");
+// Each the screen height's line breaks before its prompt; the info screen
+// one fewer.
+const std::string title = screen("Verdane Demo v1.0.0\n", screen_height, "Command:");
+const std::string story =
+    screen("Farmin, the town that you lived in, that is \n", screen_height, "Commmand:");
+const std::string cell = screen("You are standing on a dirt road.\n", screen_height, "Command:");
+const std::string info = screen("                   SUBSCREEN\n", screen_height - 1, "Command:");
 
 TEST(ScreenChecker, AcceptsWholeRunsInPiecesOfAnySize) {
   const std::string run = play_verdane_in_memory("x h x n x i x w e wwwwwswwwss nnn x hq");

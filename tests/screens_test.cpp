@@ -103,9 +103,12 @@ TEST(CellScreens, ShowTheDesignsEdgeCases) {
       EXPECT_EQ(screen.find(c.lacks), std::string::npos) << where << ":\n" << screen;
     }
   }
-  // The start square shows 9 blank lines before its prompt.
-  EXPECT_TRUE(screen_of(start_square.area, start_square.pos_x, start_square.pos_y)
-                  .ends_with("Type 'Q' to QUIT\n" + std::string(9, '\n') + "Command:"));
+  // The start square shows 9 blank lines before its prompt on the 24 line
+  // breaks of a 25-line console: its 15 line breaks above them leave the
+  // rest.
+  EXPECT_TRUE(
+      screen_of(start_square.area, start_square.pos_x, start_square.pos_y)
+          .ends_with("Type 'Q' to QUIT\n" + std::string(screen_height - 15, '\n') + "Command:"));
 }
 
 // tests/cells/every_cell.screens: each cell's expected screen after a line
