@@ -288,10 +288,27 @@ TEST(Program, EveryScreenIsOutBeforeTheGameWaits) {
     for (std::string line; std::getline(lines, line);) {
       ASSERT_LT(keys, prompt_ends.size()) << name;
       const std::size_t waiting_at = prompt_ends[keys];
-      ASSERT_TRUE(read_until(output.read_end, shown,
-                             [&](const std::string& s) { return s.size() >= waiting_at; }))
-          << name << ": the screen before key " << keys + 1 << " did not arrive whole";
-      ASSERT_EQ(shown, expected.substr(0, shown.size())) << name;
+      // Read up to the prompt, or until the output takes another way than
+      // the expected screens: that needs no waiting.
+      const auto differs = [&](const std::string& s) {
+        return s.compare(0, s.size(), expected, 0, s.size()) != 0;
+      };
+      const bool arrived = read_until(output.read_end, shown, [&](const std::string& s) {
+        return s.size() >= waiting_at || differs(s);
+      });
+      if (differs(shown)) {
+        std::size_t at = 0;
+        while (at < shown.size() && at < expected.size() && shown[at] == expected[at]) {
+          ++at;
+        }
+        FAIL() << name << ": the output differs from " << name << ".screens at byte " << at
+               << " (the screen before key " << keys + 1 << "): expected "
+               << ::testing::PrintToString(expected.substr(at, 40)) << ", got "
+               << ::testing::PrintToString(shown.substr(at, 40));
+      }
+      ASSERT_TRUE(arrived) << name << ": the screen before key " << keys + 1
+                           << " stopped short: " << shown.size() << " of the " << waiting_at
+                           << " bytes up to its prompt arrived, all as expected";
       for (const char ch : line) {
         keys += ch == ' ' || ch == '\t' || ch == '\r' ? 0U : 1U;
       }
