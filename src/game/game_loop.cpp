@@ -15,7 +15,7 @@ namespace verdane {
 namespace {
 
 // A square's screen offers its keys with the world's own lines: each is the
-// line the table of keys gives the key.
+// line the table of keys gives the key (a key it does not offer has none).
 constexpr std::string_view line_of(KeyAction action) {
   switch (action) {
     case KeyAction::NORTH:
@@ -41,8 +41,9 @@ constexpr std::string_view line_of(KeyAction action) {
 constexpr bool square_lines_are_the_keys() {
   return std::ranges::all_of(keys, [](const Key& key) {
     const std::string_view line = line_of(key.action);
-    return key.screen != KeyScreen::SQUARE || (line.size() == key.shows.size() + 1 &&
-                                               line.starts_with(key.shows) && line.ends_with('\n'));
+    return key.screen != KeyScreen::SQUARE || (line.empty() && key.shows.empty()) ||
+           (line.size() == key.shows.size() + 1 && line.starts_with(key.shows) &&
+            line.ends_with('\n'));
   });
 }
 static_assert(square_lines_are_the_keys(),

@@ -34,7 +34,7 @@ struct Key {
   char letter;  // upper case; the lower case letter does the same
   KeyAction action;
   std::string_view does;   // what the help that --help prints says it does
-  std::string_view shows;  // the line of its screen that offers it
+  std::string_view shows;  // the line of its screen that offers it, if any
   std::string_view name;   // what the page's on-screen key says it does
 };
 
