@@ -12,6 +12,7 @@
 
 #include "frontend/title_menu.hpp"
 #include "game/keys.hpp"
+#include "support/screen_shapes.hpp"
 
 namespace verdane {
 namespace {
@@ -72,6 +73,29 @@ TEST(Commands, TakeEitherCaseAtEveryScreenThatReadsOne) {
       } else {
         EXPECT_EQ(shown, c.shows) << where;
       }
+    }
+  }
+}
+
+TEST(Commands, EveryByteAtEveryScreenThatReadsOneGivesWholeScreens) {
+  // Any byte at all, the ones no key uses and those beyond ASCII included:
+  // the game looks each up in its table of keys (under the sanitizers, a
+  // look-up outside the table is caught), and shows whole screens on.
+  const std::vector<std::string> screens = {
+      "",                                          // the title menu
+      "n ",                                        // the story
+      "n x ",                                      // the start square
+      "n x i ",                                    // the info screen
+      "h ",                                        // the help page
+      "n x wwwwwswwwss nnn ",                      // the pit at 5,6 of Dungeon 1
+      "n x wwwwwswwwss nnwwwwnnneennneeeesswws ",  // Key 1
+  };
+  for (const std::string& screen : screens) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const std::string keys = screen + static_cast<char>(byte) + " q q q";
+      testing::ScreenChecker checker;
+      checker.feed(play_verdane_in_memory(keys));
+      EXPECT_TRUE(checker.finish()) << "byte " << byte << " after \"" << screen << "\"";
     }
   }
 }

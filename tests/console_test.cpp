@@ -1,7 +1,11 @@
-// The console over in-memory streams: how keys are read, how blank lines and
-// whole screens are written, and what the end of input does.
+// The console over in-memory streams (and, for one case, pipes): how keys are read, how blank lines
+// and whole screens are written, and what the end of input does.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -155,6 +159,40 @@ TEST(MemoryStreams, NothingSurvivesFromOneRunToTheNext) {
   EXPECT_TRUE(input_ended());
   flush_output();
   EXPECT_EQ(second, "\n");
+}
+
+TEST(StandardStreams, AReaderGoneInOneRunDoesNotSilenceTheNext) {
+  // A run whose reader went away drops its output; the next run in the same
+  // process writes its own. Standard output is a pipe for each run here,
+  // and taken back after.
+  const auto old_pipe_signal = std::signal(SIGPIPE, SIG_IGN);
+  const int saved = ::dup(STDOUT_FILENO);
+  ASSERT_GE(saved, 0);
+  std::array<int, 2> gone{};
+  ASSERT_EQ(::pipe(gone.data()), 0);
+  ::close(gone[0]);
+  ::dup2(gone[1], STDOUT_FILENO);
+  ::close(gone[1]);
+  use_standard_streams();
+  print_text("nobody sees this");
+  EXPECT_EQ(finish_output(), 0);
+  EXPECT_TRUE(input_ended());
+
+  std::array<int, 2> read_back{};
+  ASSERT_EQ(::pipe(read_back.data()), 0);
+  ::dup2(read_back[1], STDOUT_FILENO);
+  ::close(read_back[1]);
+  use_standard_streams();
+  print_text("seen");
+  const int status = finish_output();
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  std::signal(SIGPIPE, old_pipe_signal);
+  std::array<char, 16> got{};
+  const ssize_t size = ::read(read_back[0], got.data(), got.size());
+  ::close(read_back[0]);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(std::string(got.data(), size > 0 ? static_cast<std::size_t>(size) : 0U), "seen");
 }
 
 }  // namespace

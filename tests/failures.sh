@@ -20,6 +20,14 @@ keys=$tests_dir/transcripts/key_1.keys
 screens=$tests_dir/transcripts/key_1.screens
 title=$tests_dir/transcripts/end_at_title.screens
 title_bytes=$(($(wc -c <"$title") - 1)) # without the line break that ends the input
+# A game whose first write is a whole buffer: a new game, then 2,000 steps
+# West and East on one line, all read before anything is written.
+long_keys=$work/long_keys
+{
+  printf 'n\nc\n'
+  printf 'we%.0s' {1..2000}
+  echo
+} >"$long_keys"
 
 # Every case: its name, the status and standard error line it must end with,
 # how many of the game's first bytes standard output must hold (or "-" where
@@ -56,6 +64,9 @@ cases=(
   "strace poll_eintrs  |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR"
   "strace close_eio    |1|verdane: write error: Input/output error|all|inject close:error=EIO:when=1"
   "strace long_eintrs  |0||-|input=\$long_keys inject write:error=EINTR:when=1+2"
+  "strace whole_buffer_eio |1|verdane: write error: Input/output error|$title_bytes|input=\$long_keys inject write:error=EIO:when=2"
+  "strace write_epipe  |0||$title_bytes|input=\$long_keys inject write:error=EPIPE:when=2"
+  "strace eintrs_then_enospc |1|verdane: write error: No space left on device|0|out=/dev/full inject write:error=EINTR:when=1..1000"
 )
 
 # The program with its system calls made to fail: inject CALL:error=E:when=W
@@ -150,6 +161,17 @@ done
 if ! cmp -s "$keys" "$work/unread"; then
   echo "FAIL: after a failed write the game read on ($(wc -c <"$work/unread") of $(wc -c <"$keys") bytes left)"
   failures=$((failures + 1))
+fi
+
+# Into a pipe, the game asks once for a larger pipe, however many times
+# its buffer fills.
+if $have_strace; then
+  strace -qq -o "$work/fcntl" -e trace=fcntl "$program" <"$long_keys" | cat >/dev/null
+  asked=$(grep -c F_SETPIPE_SZ "$work/fcntl")
+  if [[ $asked -ne 1 ]]; then
+    echo "FAIL: the game asked $asked times for a larger pipe, not once"
+    failures=$((failures + 1))
+  fi
 fi
 
 ((skipped == 0)) || echo "($skipped strace cases skipped: strace is not installed)"

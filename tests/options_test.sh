@@ -24,8 +24,9 @@ expect() {
     [[ $stream == err ]] && want=$err
     if [[ $want == "~"* ]]; then
       grep -qF -- "${want#"~"}" "$file" || problems+=("std$stream lacks '${want#"~"}'")
-    elif [[ $(cat "$file"; echo .) != "$want." ]]; then
-      problems+=("std$stream is '$(cat "$file")', not '$want'")
+    elif ! cmp -s "$file" <(printf '%s' "$want"); then
+      # Byte for byte: a NUL or any other byte the text lacks is a fault.
+      problems+=("std$stream is '$(cat -v "$file")', not '$want'")
     fi
   done
   grep -q "Verdane Demo" "$work/out" && problems+=("the game started")

@@ -47,6 +47,10 @@ errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ' |
 [[ $errors == *"$message"* ]] || fail "the checker's message does not say what it names"
 if [[ $expected == KeyCheck\<* ]]; then
   slip=$expected
+elif [[ $expected == \'* ]]; then
+  # A slip of the list of regions names its area code itself.
+  area=${expected:1:1} rest=${expected#*, }
+  slip="WorldCheck<verdane::Rule::${rest##*, }, '$area', ${rest%, *}>"
 else
   area=$(printf "\\$(printf '%03o' $((48 + region)))")
   slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"

@@ -1,5 +1,6 @@
 # The broken tables the world checks must refuse, one case each: its name,
-# the slip the game's own checker must name ("COLUMN, ROW, RULE", or "none"
+# the slip the game's own checker must name ("COLUMN, ROW, RULE"; "'AREA',
+# COLUMN, ROW, RULE" where the area code is not the slip's region; or "none"
 # for a table that must compile), why, and the C++ that makes the world
 # (`world`, and `catalogue` for a case that asks WITH_CATALOGUE) from the
 # sound fixture of fixture.hpp. CMake writes each case into a file of its own
@@ -413,6 +414,54 @@ world_check(
   [=[
   constexpr CutOffSquare cut_off[] = {{5, 5}};
   constexpr auto world = world_with(sound_plain, pit, sound_cells, {}, cut_off);
+]=])
+
+world_check(
+  no_regions
+  "'6', -1, -1, REGION_LIST_DIFFERS"
+  [=[An empty list of regions: the slip names the area code after the last area ('6'), as for a list too long.]=]
+  [=[
+  constexpr std::span<const RegionTable> world{};
+]=])
+
+world_check(
+  a_region_for_every_area
+  "none"
+  [=[As many regions as there are areas, each in its place: the longest list there may be.]=]
+  [=[
+  constexpr auto world = world_of<area_names.size()>();
+]=])
+
+world_check(
+  more_regions_than_areas
+  "'6', -1, -1, REGION_LIST_DIFFERS"
+  [=[One region more than there are areas: it has no area code of its own.]=]
+  [=[
+  constexpr auto world = world_of<area_names.size() + 1>();
+]=])
+
+world_check(
+  catalogue_in_another_order
+  "none"
+  WITH_CATALOGUE
+  [=[The phrase rows in reverse order, NO_LINE last: every text is still found by its code.]=]
+  [=[
+  constexpr auto catalogue = reversed_catalogue();
+  constexpr auto world = world_with(sound_plain);
+]=])
+
+world_check(
+  catalogue_in_another_order_with_a_slip
+  "0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
+  WITH_CATALOGUE
+  [=[The same, with the gate-ahead line in the North slot: still no text there.]=]
+  [=[
+  constexpr auto catalogue = reversed_catalogue();
+  constexpr PlainEntry plain[] = {
+      {0, 0, ROAD, GATE_AHEAD, ROAD_1, FOREST, MOUNTAINS, "E"},
+      second_entry,
+  };
+  constexpr auto world = world_with(plain);
 ]=])
 
 key_check(

@@ -53,6 +53,19 @@ constexpr std::array<RegionTable, region_count> world_with(
   return world;
 }
 
+// `count` regions alike, all sound, the game starting in the slip's region
+// and the others cut off: for a list of regions longer or shorter than the
+// game's.
+template <std::size_t count>
+constexpr std::array<RegionTable, count> world_of() {
+  std::array<RegionTable, count> world{};
+  for (std::size_t region = 0; region < count; ++region) {
+    world[region] = {area_code(region), sound_plain, pit, sound_cells, {},
+                     region == slip_region ? std::span<const CutOffSquare>{} : all_cut_off};
+  }
+  return world;
+}
+
 // The sound entries, 0,0 a grassland: for a catalogue whose grassland is
 // taller than the game's.
 inline constexpr PlainEntry grassland_plain[] = {
@@ -83,6 +96,16 @@ constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with(PhraseCo
 constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with_grass(
     std::string_view stand) {
   return catalogue_with(GRASS, Slot::STAND, stand);
+}
+
+// The game's catalogue with its rows the other way round: the texts are
+// found by their codes, not by their places.
+constexpr std::array<PhraseRow, phrase_catalogue.size()> reversed_catalogue() {
+  std::array<PhraseRow, phrase_catalogue.size()> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = phrase_catalogue[rows.size() - 1 - i];
+  }
+  return rows;
 }
 
 }  // namespace verdane::fixture
