@@ -1,117 +1,250 @@
 #!/usr/bin/env python3
-"""Mutation analysis of the game's sources: which one-line faults the tests
+"""Mutation analysis of the whole tree: which one-line faults the tests
 catch.
 
-Each mutant changes one place of one line of a source file (a comparison
-turned round, && for ||, a constant off by one, true for false, a statement
-left out) and is built in a copy of the tree and run against the test cases
-that TESTS names (a CTest regular expression). A mutant that fails to build,
-makes a test fail or hang, is killed (one that does not build is counted
-apart, as stillborn); the others survive, and are listed with the line and
-the change, to be pinned by a test or judged equivalent.
+Each mutant changes one place of one line of a source file: a comparison
+turned round, && for ||, === for !==, a constant off by one, true for false,
+a statement left out. It is built in a copy of the tree and tested, fastest
+tests first, stopping at the first that fails:
 
-  tools/mutants.py [--jobs N] [--tests REGEX] FILE...    (from the tree's top)
+  the game's sources (src/)    the in-process tests (verdane_tests), then
+                               every other test of the test preset but the
+                               page's;
+  the page's modules (web/src/) the Node tests (web/tests/unit/), then, with
+                               --browsers, the browser tests in Chromium
+                               (the page's build remade with the mutant);
+  the service worker           the browser tests only (with --browsers).
 
-Slow: every mutant is a build and a test run. Not part of CI.
+A mutant that fails to build is stillborn; one that makes a test fail or
+hang is killed; the others survive, and are listed with their line and
+change, to be pinned by a test or judged equivalent. Mutants judged
+equivalent are listed, each with one line on why, in
+tools/mutants_equivalent.txt ("FILE:LINE: CHANGE  # why"); they are counted
+apart. The score is killed / (killed + survived).
+
+  tools/mutants.py [--jobs N] [--browsers] [--list] [FILE...]
+
+With no FILE, every file of src/ and web/src/, and the service worker. Run
+from the tree's top, on a tree whose test preset has been built (and the
+web preset, for --browsers). Slow: every mutant is a build and a test run;
+not part of CI.
 """
 import argparse
+import concurrent.futures
+import glob
 import os
+import queue
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
-SWAPS = [
+CPP_SWAPS = [
     (r'<=', '<'), (r'>=', '>'), (r'(?<![<>=!])<(?![<=])', '<='), (r'(?<![<>=!-])>(?![>=])', '>='),
     (r'==', '!='), (r'!=', '=='), (r'&&', '||'), (r'\|\|', '&&'),
     (r'\btrue\b', 'false'), (r'\bfalse\b', 'true'),
     (r'(?<![\w.])0(?![\w.x])', '1'), (r'(?<![\w.])1(?![\w.])', '0'),
     (r'\+ 1\b', '- 1'), (r'- 1\b', '+ 1'), (r'\+\+', '--'),
 ]
+JS_SWAPS = [
+    (r'===', '!=='), (r'!==', '==='), (r'<=', '<'), (r'>=', '>'),
+    (r'(?<![<>=!])<(?![<=])', '<='), (r'(?<![<>=!-])>(?![>=])', '>='),
+    (r'&&', '||'), (r'\|\|', '&&'), (r'\?\?', '||'),
+    (r'\btrue\b', 'false'), (r'\bfalse\b', 'true'),
+    (r'(?<![\w.])0(?![\w.x])', '1'), (r'(?<![\w.])1(?![\w.])', '0'),
+    (r'\+ 1\b', '- 1'), (r'- 1\b', '+ 1'), (r'\+\+', '--'), (r'--', '++'),
+    (r'(?<![\w)\]])!(?!=)', ''),
+]
+CPP_KEEP = re.compile(r'^(const|constexpr|int|char|bool|auto|std::|ssize_t|pollfd|return\b|using\b)')
+JS_KEEP = re.compile(r'^(const|let|var|return\b|import\b|export\b|function\b|async\b|await\b|\})')
+
+SERVICE_WORKER = 'web/service-worker.js.in'
+
+
+def kind_of(path):
+    if path.startswith('src/'):
+        return 'cpp'
+    if path == SERVICE_WORKER:
+        return 'worker'
+    return 'js'
+
+
+def every_file():
+    files = sorted(glob.glob('src/**/*.cpp', recursive=True) + glob.glob('src/**/*.hpp', recursive=True))
+    return files + sorted(glob.glob('web/src/*.js')) + [SERVICE_WORKER]
+
+
+def in_string(code, at):
+    """Whether `at` lies inside a string literal of the line (roughly)."""
+    quote = None
+    escaped = False
+    for ch in code[:at]:
+        if escaped:
+            escaped = False
+        elif ch == '\\':
+            escaped = True
+        elif quote:
+            quote = None if ch == quote else quote
+        elif ch in '"\'`':
+            quote = ch
+    return quote is not None
 
 
 def mutants_of(path):
-    lines = open(path).read().split('\n')
-    for number, line in enumerate(lines):
-        code = line.split('//')[0]
-        stripped = code.strip()
-        if not stripped or stripped.startswith(('#', '*', 'static_assert', 'namespace', '}')):
+    js = kind_of(path) != 'cpp'
+    swaps, keep = (JS_SWAPS, JS_KEEP) if js else (CPP_SWAPS, CPP_KEEP)
+    in_comment = False
+    for number, line in enumerate(open(path).read().split('\n')):
+        stripped = line.strip()
+        if in_comment:
+            in_comment = '*/' not in stripped
             continue
-        for pattern, replacement in SWAPS:
-            # Inside string literals nothing is changed.
-            if '"' in code:
-                continue
-            match = re.search(pattern, code)
-            if match:
-                mutated = line[:match.start()] + replacement + line[match.end():]
-                yield number, f'{match.group(0)} -> {replacement}', mutated
-        if stripped.endswith(';') and not re.match(r'^(const|constexpr|int|char|bool|auto|std::|'
-                                                   r'ssize_t|pollfd|return\b)', stripped):
+        if stripped.startswith('/*'):
+            in_comment = '*/' not in stripped
+            continue
+        code = line.split('//')[0] if '//' in line and not in_string(line, line.index('//')) else line
+        stripped = code.strip()
+        if not stripped or stripped.startswith(('#', '*', 'static_assert', 'namespace', '}', 'import ')):
+            continue
+        for pattern, replacement in swaps:
+            for match in re.finditer(pattern, code):
+                if not in_string(code, match.start()):
+                    mutated = line[:match.start()] + replacement + line[match.end():]
+                    yield number, f'{match.group(0)} -> {replacement or "(nothing)"}', mutated
+                    break
+        if stripped.endswith(';') and not keep.match(stripped):
             yield number, 'statement left out', ''
 
 
-def run(top, build_args, tests, path, number, what, mutated, work):
-    tree = os.path.join(work, 'tree')
-    source = os.path.join(tree, path)
-    original = open(source).read().split('\n')
-    changed = list(original)
-    changed[number] = mutated
-    open(source, 'w').write('\n'.join(changed))
+def run(command, cwd, timeout):
     try:
-        built = subprocess.run(['ninja', '-C', os.path.join(work, 'build')], capture_output=True)
-        if built.returncode != 0:
+        return subprocess.run(command, cwd=cwd, capture_output=True, timeout=timeout).returncode
+    except subprocess.TimeoutExpired:
+        return 'timeout'
+
+
+def test_mutant(work, path, browsers):
+    """'stillborn', 'killed' or 'survived' for the mutant now in `work`."""
+    kind = kind_of(path)
+    if kind == 'cpp':
+        if run(['cmake', '--build', 'build/test', '-j', '2'], work, 600) != 0:
             return 'stillborn'
-        tested = subprocess.run(['ctest', '--test-dir', os.path.join(work, 'build'), '-R', tests,
-                                 '-j', '4', '--timeout', '60', '--stop-on-failure'],
-                                capture_output=True, text=True)
-        return 'survived' if tested.returncode == 0 else 'killed'
-    finally:
-        open(source, 'w').write('\n'.join(original))
+        if run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120) != 0:
+            return 'killed'
+        # The other tests of the test preset: gtest's cases start with a
+        # capital; the page's are its own.
+        return 'killed' if run(['ctest', '--test-dir', 'build/test', '-E', r'^[A-Z]|^page\.', '-j', '2',
+                                '--stop-on-failure', '--timeout', '120'], work, 900) != 0 else 'survived'
+    if kind == 'js':
+        units = sorted(glob.glob(os.path.join(work, 'web/tests/unit/*.test.mjs')))
+        if run(['node', '--test', *units], work, 120) != 0:
+            return 'killed'
+    if not browsers:
+        return 'survived'
+    if run(['cmake', '--build', 'build/web', '-j', '2'], work, 600) != 0:
+        return 'stillborn'
+    return 'killed' if run(['ctest', '--test-dir', 'build/web', '-R', r'browser\.chromium\.', '-j', '3',
+                            '--stop-on-failure', '--timeout', '300'], work, 900) != 0 else 'survived'
+
+
+def make_clone(top, job, browsers, kinds):
+    work = tempfile.mkdtemp(prefix=f'mutants-{job}-')
+    tree = os.path.join(work, 'tree')
+    shutil.copytree(top, tree, ignore=shutil.ignore_patterns('build', 'node_modules', '.git'))
+    for modules in ('node_modules', 'web/node_modules'):
+        if os.path.isdir(os.path.join(top, modules)):
+            os.symlink(os.path.join(top, modules), os.path.join(tree, modules))
+    if 'cpp' in kinds:
+        subprocess.run(['cmake', '--preset', 'test'], cwd=tree, check=True, capture_output=True)
+        subprocess.run(['cmake', '--build', 'build/test'], cwd=tree, check=True, capture_output=True)
+    if browsers and kinds - {'cpp'}:
+        subprocess.run(['cmake', '--preset', 'web'], cwd=tree, check=True, capture_output=True)
+        subprocess.run(['cmake', '--build', 'build/web'], cwd=tree, check=True, capture_output=True)
+    return tree
+
+
+def equivalents(top):
+    known = {}
+    name = os.path.join(top, 'tools/mutants_equivalent.txt')
+    if os.path.exists(name):
+        for line in open(name):
+            mutant, _, why = line.partition('#')
+            if mutant.strip():
+                known[mutant.strip()] = why.strip()
+    return known
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument('--jobs', type=int, default=4)
-    parser.add_argument('--tests', default='.')
-    parser.add_argument('files', nargs='+')
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('--jobs', type=int, default=max(1, (os.cpu_count() or 2) // 2))
+    parser.add_argument('--browsers', action='store_true')
+    parser.add_argument('--list', action='store_true', help='count the mutants, and stop')
+    parser.add_argument('files', nargs='*')
     args = parser.parse_args()
     top = os.getcwd()
-    work_dirs = []
-    for job in range(args.jobs):
-        work = tempfile.mkdtemp(prefix=f'mutants-{job}-')
-        shutil.copytree(top, os.path.join(work, 'tree'),
-                        ignore=shutil.ignore_patterns('build', 'node_modules', '.git'))
-        subprocess.run(['cmake', '-S', os.path.join(work, 'tree'), '-B', os.path.join(work, 'build'),
-                        '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=RelWithDebInfo'], check=True,
-                       capture_output=True)
-        subprocess.run(['ninja', '-C', os.path.join(work, 'build')], check=True, capture_output=True)
-        work_dirs.append(work)
-    todo = [(path, *m) for path in args.files for m in mutants_of(path)]
-    print(f'{len(todo)} mutants of {", ".join(args.files)}', flush=True)
-    from concurrent.futures import ThreadPoolExecutor
-    import queue
+    files = args.files or every_file()
+    todo = [(path, *m) for path in files for m in mutants_of(path)]
+    if not args.browsers:
+        todo = [item for item in todo if kind_of(item[0]) != 'worker']
+    print(f'{len(todo)} mutants of {len(files)} files', flush=True)
+    if args.list or not todo:
+        return 0
+    kinds = {kind_of(path) for path, *_ in todo}
     free = queue.Queue()
-    for work in work_dirs:
-        free.put(work)
+    clones = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for tree in pool.map(lambda job: make_clone(top, job, args.browsers, kinds), range(args.jobs)):
+            clones.append(tree)
+            free.put(tree)
 
     def one(item):
-        work = free.get()
+        path, number, what, mutated = item
+        tree = free.get()
+        source = os.path.join(tree, path)
+        original = open(source).read()
+        lines = original.split('\n')
+        lines[number] = mutated
         try:
-            return item, run(top, None, args.tests, *item, work)
+            open(source, 'w').write('\n'.join(lines))
+            return item, test_mutant(tree, path, args.browsers)
         finally:
-            free.put(work)
+            open(source, 'w').write(original)
+            free.put(tree)
 
-    counts = {}
-    with ThreadPoolExecutor(max_workers=args.jobs) as pool:
+    known = equivalents(top)
+    table = {}
+    survivors = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for (path, number, what, mutated), outcome in pool.map(one, todo):
-            key = outcome.split(' ')[0]
-            counts[key] = counts.get(key, 0) + 1
-            if key == 'survived':
-                print(f'SURVIVED {path}:{number + 1}: {what}: {mutated.strip() or "(removed)"}', flush=True)
-    print(', '.join(f'{n} {k}' for k, n in sorted(counts.items())))
-    for work in work_dirs:
-        shutil.rmtree(work, ignore_errors=True)
+            name = f'{path}:{number + 1}: {what}'
+            if outcome == 'survived' and name in known:
+                outcome = 'equivalent'
+            row = table.setdefault(path, {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0})
+            row[outcome] += 1
+            if outcome == 'survived':
+                survivors.append(f'{name}: {mutated.strip() or "(removed)"}')
+                print(f'SURVIVED {survivors[-1]}', flush=True)
+    for tree in clones:
+        shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
+
+    print('\n| File | Killed | Stillborn | Survived | Equivalent |\n|---|---|---|---|---|')
+    totals = {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0}
+    for path, row in table.items():
+        print(f'| {path} | {row["killed"]} | {row["stillborn"]} | {row["survived"]} | {row["equivalent"]} |')
+        for key in totals:
+            totals[key] += row[key]
+    print(f'| all | {totals["killed"]} | {totals["stillborn"]} | {totals["survived"]} | {totals["equivalent"]} |')
+    for part, test in (('the game', lambda p: kind_of(p) == 'cpp'), ('the page', lambda p: kind_of(p) != 'cpp')):
+        killed = sum(row['killed'] for path, row in table.items() if test(path))
+        survived = sum(row['survived'] for path, row in table.items() if test(path))
+        if killed + survived:
+            print(f'{part}: {100 * killed / (killed + survived):.1f} % of {killed + survived} '
+                  'mutants that build and are not equivalent killed')
+    print('\nSurvivors:' if survivors else '\nNo survivors.')
+    for survivor in survivors:
+        print(f'  {survivor}')
+    return 0
 
 
 if __name__ == '__main__':

@@ -1089,6 +1089,15 @@ async function app(browser) {
   check((await lastScreen(page)).includes('Good Luck'), 'with no network the page did not play');
   noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline');
   await page.close();
+  // The page's address with a query (as a link or a home screen may give
+  // it) is the same page, offline too.
+  ({ page, errors } = await openPage(browser, origin, undefined, { path: 'index.html?from=home' }));
+  await enter(page, 'n');
+  check((await lastScreen(page)).includes('Good Luck'), 'with no network the page with a query did not play');
+  // Another app on the same origin keeps its cache through our updates.
+  await page.evaluate(async () => (await caches.open('another-app')).put('/theirs', new Response('theirs')));
+  noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline, with a query');
+  await page.close();
 
   // A new build replaces the old one's cache, but not under a page that is
   // open: that page keeps its files until it reloads.
@@ -1152,9 +1161,10 @@ async function app(browser) {
   const waited = Date.now();
   for (;;) {
     ({ page, errors } = await openPage(browser, origin));
-    const names = await cacheNames(page);
-    if (JSON.stringify(names) === JSON.stringify([second]) || Date.now() - waited > 20000) {
-      check(JSON.stringify(names) === JSON.stringify([second]), `after the update the caches are ${names}`);
+    const names = (await cacheNames(page)).sort();
+    const wanted = ['another-app', second].sort();
+    if (JSON.stringify(names) === JSON.stringify(wanted) || Date.now() - waited > 20000) {
+      check(JSON.stringify(names) === JSON.stringify(wanted), `after the update the caches are ${names}`);
       break;
     }
     await page.close();
