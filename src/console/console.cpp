@@ -206,16 +206,10 @@ void give_back_unread_input() {
   }
 }
 
+// Every run starts from the state a Console begins with; the streams are
+// then chosen.
 void start_console() {
-  console.input_next = 0;
-  console.input_size = 0;
-  console.ended = false;
-  console.output_size = 0;
-  console.output_lost = false;
-  console.pipe_widened = false;
-  console.writes = 0;
-  console.failure = Failure::NONE;
-  console.error = 0;
+  console = Console{};
 }
 
 // The output has filled the buffer before the player was waited for: into
