@@ -22,7 +22,7 @@ equivalent are listed, each with one line on why, in
 tools/mutants_equivalent.txt ("FILE:LINE: CHANGE  # why"); they are counted
 apart. The score is killed / (killed + survived).
 
-  tools/mutants.py [--jobs N] [--browsers] [--list] [FILE...]
+  tools/mutants.py [--jobs N] [--browsers] [--list] [--only LIST] [FILE...]
 
 With no FILE, every file of src/ and web/src/, and the service worker. Run
 from the tree's top, on a tree whose test preset has been built (and the
@@ -180,6 +180,8 @@ def main():
     parser.add_argument('--jobs', type=int, default=max(1, (os.cpu_count() or 2) // 2))
     parser.add_argument('--browsers', action='store_true')
     parser.add_argument('--list', action='store_true', help='count the mutants, and stop')
+    parser.add_argument('--only', help='a file of mutants to run, one "FILE:LINE: CHANGE" a line '
+                                       '(such as the survivors of an earlier run)')
     parser.add_argument('files', nargs='*')
     args = parser.parse_args()
     top = os.getcwd()
@@ -187,6 +189,11 @@ def main():
     todo = [(path, *m) for path in files for m in mutants_of(path)]
     if not args.browsers:
         todo = [item for item in todo if kind_of(item[0]) != 'worker']
+    if args.only:
+        wanted = {line.split('SURVIVED ')[-1].strip() for line in open(args.only)}
+        todo = [item for item in todo
+                if any(w.startswith(f'{item[0]}:{item[1] + 1}: {item[2]}:') or
+                       w == f'{item[0]}:{item[1] + 1}: {item[2]}' for w in wanted)]
     print(f'{len(todo)} mutants of {len(files)} files', flush=True)
     if args.list or not todo:
         return 0

@@ -41,15 +41,19 @@ export function trimOf(blocks) {
 
 // Where the part of `text` worth keeping starts: at a line's start, within
 // the last KEEP characters and the last KEEP_LINES lines; text with no line
-// break there keeps its last KEEP characters.
+// starting there keeps its last KEEP characters.
 export function tailStart(text) {
-  let cut = text.length > KEEP ? text.indexOf('\n', text.length - KEEP) : -1;
-  let at = text.length;
-  for (let line = 0; line < KEEP_LINES && at > 0; ++line) {
-    at = text.lastIndexOf('\n', at - 1);
+  let start = 0;
+  if (text.length > KEEP) {
+    const first = text.indexOf('\n', text.length - KEEP - 1);
+    start = first < 0 || first + 1 === text.length ? text.length - KEEP : first + 1;
   }
-  cut = Math.max(cut, at);
-  return cut < 0 ? Math.max(0, text.length - KEEP) : cut + 1;
+  // The line break before the last KEEP_LINES lines, if they are not all.
+  let at = text.length;
+  for (let line = 0; line < KEEP_LINES && at >= 0; ++line) {
+    at = at === 0 ? -1 : text.lastIndexOf('\n', at - 1);
+  }
+  return Math.max(start, at + 1);
 }
 
 // Text waiting to be drawn, once more arrived at once than the log keeps:

@@ -42,3 +42,11 @@ test('full or missing storage is said once, and nothing fails', async () => {
   assert.equal(none.kept(), '');
   assert.equal(none.takeNotice(), FULL);
 });
+
+test('a storage that stays full is said once, however many lines follow', () => {
+  const last = createLastGame(() => storage(0), null);
+  last.keep('n\n');
+  assert.equal(last.takeNotice(), FULL);
+  last.keep('n\nc\n');
+  assert.equal(last.takeNotice(), '');
+});

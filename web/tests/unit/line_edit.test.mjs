@@ -11,6 +11,8 @@ test('Up and Down walk the lines typed, and Down ends at an empty line', () => {
     [['h', 'x'], ['up', 'up', 'up', 'down'], ['x', 'h', 'h', 'x']],
     [['h', 'x'], ['up', 'down', 'down'], ['x', '', '']],
     [['n', 'n', '', 'e'], ['up', 'up', 'up'], ['e', 'n', 'n']],
+    // A line typed twice in a row is one line to walk past.
+    [['n', 'n', 'e'], ['up', 'up', 'down'], ['e', 'n', 'e']],
   ]) {
     const history = createHistory();
     typed.forEach((line) => history.add(line));
@@ -58,6 +60,12 @@ test('Down comes back to the line that was being typed, as shells do', () => {
     ['h', 'x'].forEach((line) => history.add(line));
     assert.deepEqual(presses.map((press) => history[press]('half')), shown, `${presses}`);
   }
+  // A line typed twice in a row takes one place of the history's.
+  const twice = createHistory(2);
+  ['a', 'b', 'b'].forEach((line) => twice.add(line));
+  assert.deepEqual([twice.up(), twice.up()], ['b', 'a']);
+  // Before any line is typed, Up keeps the draft too.
+  assert.equal(createHistory().up('half'), 'half');
   const history = createHistory();
   history.add('h');
   history.up('half');

@@ -107,3 +107,42 @@ test('where the last lines of a record start', () => {
     assert.equal(lastLinesStart(record, count), at, `${JSON.stringify(record)}, ${count}`);
   }
 });
+
+test('storage is written only with lines not yet kept, and never once dropped', () => {
+  // A storage that counts its writes.
+  const counting = () => {
+    const store = storage();
+    const setItem = store.setItem;
+    store.writes = 0;
+    store.setItem = (key, value) => {
+      store.writes += 1;
+      setItem(key, value);
+    };
+    return store;
+  };
+  const store = counting();
+  const game = playing(store);
+  game.save();
+  assert.equal(store.writes, 0, 'a game with no line handed over wrote the record');
+  game.hand('n\n');
+  game.save();
+  game.save();
+  assert.equal(store.writes, 1, 'lines saved twice');
+  game.hand('c\n');
+  game.record.forget();
+  game.save();
+  assert.equal(store.writes, 1, 'a new game with no line handed over wrote the record');
+  assert.equal(store.items.get(RECORD), undefined);
+  // After a new game its limit is counted from nothing.
+  const after = playing(store);
+  after.hand('\n'.repeat(RECORD_LIMIT));
+  after.record.forget();
+  after.hand('\n'.repeat(RECORD_LIMIT));
+  assert.equal(after.record.recording, true, 'a new game of exactly the limit was dropped');
+  // Once dropped, nothing more is written.
+  const dropped = counting();
+  const long = playing(dropped);
+  long.hand('\n'.repeat(RECORD_LIMIT + 1));
+  long.save();
+  assert.equal(dropped.writes, 0, 'a dropped record was written');
+});

@@ -1,7 +1,7 @@
 // The screen the program waits on, found by its prompt.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { lastPrompts, lastScreen } from '../../src/screen.js';
+import { lastPrompts, lastScreen, promptEnds } from '../../src/screen.js';
 
 test('the last prompt and where the screen before it ends', () => {
   for (const [text, at, previousEnd] of [
@@ -26,4 +26,12 @@ test('the screen said is the last one, its padding squeezed out', () => {
   ]) {
     assert.equal(lastScreen(output), said, JSON.stringify(output));
   }
+});
+
+test('where every prompt ends, and a text that is one prompt', () => {
+  assert.deepEqual(promptEnds('Title\nCommand:n\nStory\nCommmand:c\nSquare\nCommand:'),
+                   [14, 31, 48]);
+  assert.deepEqual(promptEnds('no prompt'), []);
+  assert.deepEqual(lastPrompts('Command:'), { at: 0, previousEnd: 0 });
+  assert.deepEqual(lastPrompts('Commmand:'), { at: 0, previousEnd: 0 });
 });

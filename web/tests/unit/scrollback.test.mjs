@@ -57,3 +57,25 @@ test('more than the log keeps, arrived at once, is cut to its end', () => {
   const tail = pendingTail(flood);
   assert.ok(tail.length <= KEEP && tail.startsWith('we\n') && flood.endsWith(tail));
 });
+
+test('the bounds, to the character and the line', () => {
+  assert.equal(breaksIn('\nx\n\n'), 3);
+  // Blocks of exactly what is kept, once the oldest goes: no more go.
+  assert.deepEqual(trimOf(['a'.repeat(10), 'b'.repeat(KEEP - 1), 'c']).drop, 1);
+  // A text of exactly KEEP characters, or fewer lines than are kept, is
+  // kept from its start; one line more, from the second line.
+  assert.equal(tailStart(`${'x'.repeat(KEEP - 1)}\n`), 0);
+  assert.equal(tailStart('short\ntext'), 0);
+  assert.equal(tailStart('\nshort'), 0, 'a first line left empty is a line too');
+  assert.equal(tailStart(`a\n${'x'.repeat(KEEP - 3)}\n`), 0, 'exactly KEEP characters');
+  // A line that starts exactly KEEP characters from the end is kept.
+  assert.equal(tailStart(`aaaaa\n${'b'.repeat(KEEP - 3)}\nc\n`), 6);
+  const huge = `\n${'y'.repeat(KEEP + 10)}`;
+  assert.equal(tailStart(huge), huge.length - KEEP, 'one line longer than is kept');
+  assert.equal(tailStart(`${huge}\n`), huge.length + 1 - KEEP, 'one line longer than is kept, ended');
+  const lines = (count) => `${'x\n'.repeat(count - 1)}x`;
+  assert.equal(tailStart(lines(KEEP_LINES)), 0);
+  assert.equal(tailStart(lines(KEEP_LINES + 1)), 2);
+  // Arrived at once: exactly twice what is kept is drawn whole.
+  assert.equal(pendingTail('x\n'.repeat(KEEP)).length, 2 * KEEP);
+});
