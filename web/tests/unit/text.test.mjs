@@ -59,6 +59,12 @@ test('the output as text: ASCII, long writes, and UTF-8 split between writes', (
   assert.equal(out.of(Uint8Array.from([0xe2, 0x82])), '');
   assert.equal(out.end(), '\ufffd');
   assert.equal(createOutputText().end(), '');
+  // A first write with a byte beyond ASCII at its start, or 0x80 alone, is
+  // UTF-8 (here not well formed): never taken byte for character.
+  for (const [first, shown] of [[[0xe9, 0x41], '\ufffdA'], [[0x41, 0x80], 'A\ufffd']]) {
+    const fresh = createOutputText();
+    assert.equal(fresh.of(Uint8Array.from(first)) + fresh.end(), shown, JSON.stringify(first));
+  }
 });
 
 test('the echo of bytes handed over, line by line', () => {
