@@ -185,6 +185,7 @@ TEST(StandardStreams, AReaderGoneInOneRunDoesNotSilenceTheNext) {
   use_standard_streams();
   print_text("seen");
   const int status = finish_output();
+  const std::size_t writes = output_writes();
   ::dup2(saved, STDOUT_FILENO);
   ::close(saved);
   std::signal(SIGPIPE, old_pipe_signal);
@@ -192,6 +193,7 @@ TEST(StandardStreams, AReaderGoneInOneRunDoesNotSilenceTheNext) {
   const ssize_t size = ::read(read_back[0], got.data(), got.size());
   ::close(read_back[0]);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(writes, 1U);
   EXPECT_EQ(std::string(got.data(), size > 0 ? static_cast<std::size_t>(size) : 0U), "seen");
 }
 

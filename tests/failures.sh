@@ -20,6 +20,13 @@ keys=$tests_dir/transcripts/key_1.keys
 screens=$tests_dir/transcripts/key_1.screens
 title=$tests_dir/transcripts/end_at_title.screens
 title_bytes=$(($(wc -c <"$title") - 1)) # without the line break that ends the input
+# A game of over a thousand writes, most a whole buffer.
+many_keys=$work/many_keys
+{
+  printf 'n\nc\n'
+  printf 'we%.0s' {1..50000}
+  echo
+} >"$many_keys"
 # A game whose first write is a whole buffer: a new game, then 2,000 steps
 # West and East on one line, all read before anything is written.
 long_keys=$work/long_keys
@@ -64,6 +71,9 @@ cases=(
   "strace poll_eintrs  |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR"
   "strace close_eio    |1|verdane: write error: Input/output error|all|inject close:error=EIO:when=1"
   "strace long_eintrs  |0||-|input=\$long_keys inject write:error=EINTR:when=1+2"
+  "strace poll_eintr_999 |0||all|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR:when=1..999"
+  "strace poll_eintr_1000 |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR:when=1..1000"
+  "strace many_eintrs  |0||-|input=\$many_keys inject write:error=EINTR:when=1+2"
   "strace whole_buffer_eio |1|verdane: write error: Input/output error|$title_bytes|input=\$long_keys inject write:error=EIO:when=2"
   "strace write_epipe  |0||$title_bytes|input=\$long_keys inject write:error=EPIPE:when=2"
   "strace eintrs_then_enospc |1|verdane: write error: No space left on device|0|out=/dev/full inject write:error=EINTR:when=1..1000"
@@ -132,7 +142,7 @@ for entry in "${cases[@]}"; do
   out=$work/out
   rm -f "$out" "$work/w"
   : >"$out"
-  export program keys work out long_keys
+  export program keys work out long_keys many_keys
   export -f calls_before
   timeout 20 bash -c "$(declare -f inject); $command" 2>"$work/err" </dev/null
   got=$?

@@ -367,6 +367,8 @@ TEST(Program, WritesInLargePieces) {
   EXPECT_GE(output.size(), 1000U * 300U);
   EXPECT_LE(writes, output.size() / 32768 + 1)
       << writes << " writes for " << output.size() << " bytes";
+  // And each piece is counted: none holds more than the buffer.
+  EXPECT_GE(writes, output.size() / 65536) << writes << " writes for " << output.size() << " bytes";
 }
 
 }  // namespace
