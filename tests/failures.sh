@@ -74,6 +74,7 @@ cases=(
   "strace poll_eintr_999 |0||all|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR:when=1..999"
   "strace poll_eintr_1000 |1|verdane: read error: Interrupted system call|$title_bytes|inject read:error=EAGAIN:when=1 -e inject=poll:error=EINTR:when=1..1000"
   "strace many_eintrs  |0||-|input=\$many_keys inject write:error=EINTR:when=1+2"
+  "strace eintrs_then_eperm |1|verdane: write error: Operation not permitted|-|out=\$sealed_out inject write:error=EINTR:when=1..1000"
   "strace whole_buffer_eio |1|verdane: write error: Input/output error|$title_bytes|input=\$long_keys inject write:error=EIO:when=2"
   "strace write_epipe  |0||$title_bytes|input=\$long_keys inject write:error=EPIPE:when=2"
   "strace eintrs_then_enospc |1|verdane: write error: No space left on device|0|out=/dev/full inject write:error=EINTR:when=1..1000"
@@ -125,6 +126,27 @@ calls_before() {
   cat "$known"
 }
 
+# A file sealed against writes, where every write fails with EPERM: a
+# memory file that python3 holds open while the cases run (where there is
+# no python3, the case that needs it is skipped).
+sealed_out=
+if command -v python3 >/dev/null 2>&1; then
+  python3 -c '
+import fcntl, os, sys, time
+fd = os.memfd_create("sealed", os.MFD_ALLOW_SEALING)
+fcntl.fcntl(fd, fcntl.F_ADD_SEALS, fcntl.F_SEAL_WRITE)
+print(f"/proc/{os.getpid()}/fd/{fd}", flush=True)
+sys.stdout.close()
+time.sleep(600)' >"$work/sealed" &
+  holder=$!
+  trap 'kill $holder 2>/dev/null; rm -rf "$work"' EXIT
+  for _ in {1..50}; do
+    [[ -s $work/sealed ]] && break
+    sleep 0.1
+  done
+  sealed_out=$(cat "$work/sealed")
+fi
+
 have_strace=false
 command -v strace >/dev/null 2>&1 && strace -qq -o /dev/null true 2>/dev/null && have_strace=true
 
@@ -132,7 +154,7 @@ for entry in "${cases[@]}"; do
   IFS='|' read -r name status line bytes command <<<"$entry"
   name=${name%% *}
   if [[ $name == strace ]]; then
-    if ! $have_strace; then
+    if ! $have_strace || [[ $entry == *sealed_out* && -z $sealed_out ]]; then
       skipped=$((skipped + 1))
       continue
     fi
@@ -142,7 +164,7 @@ for entry in "${cases[@]}"; do
   out=$work/out
   rm -f "$out" "$work/w"
   : >"$out"
-  export program keys work out long_keys many_keys
+  export program keys work out long_keys many_keys sealed_out
   export -f calls_before
   timeout 20 bash -c "$(declare -f inject); $command" 2>"$work/err" </dev/null
   got=$?
@@ -184,6 +206,6 @@ if $have_strace; then
   fi
 fi
 
-((skipped == 0)) || echo "($skipped strace cases skipped: strace is not installed)"
+((skipped == 0)) || echo "($skipped strace cases skipped: strace, or for a sealed file python3, is not installed)"
 ((failures == 0)) || exit 1
 echo "every failure said, with its status"
