@@ -1238,6 +1238,11 @@ async function kept(browser) {
     fs.writeFileSync(name, bytes);
     await (await page.$('#game-file')).uploadFile(name);
   };
+  // Load game asks for the file.
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 5000 }).catch(() => null),
+                                       page.click('#load-game')]);
+  check(chooser !== null && !chooser.isMultiple(), 'Load game does not ask for one file');
+  await chooser?.cancel();
   const runs = await page.evaluate(() => verdane.runs);
   const before = await logText(page);
   for (const [what, bytes, why] of [
@@ -1275,8 +1280,9 @@ async function kept(browser) {
         'a new tab does not start at the title, offering the last game');
   await other.page.click('#continue');
   await other.page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
-  check(JSON.stringify(lastLines(await logText(other.page), ROWS)) === JSON.stringify(screen),
-        'Continue the last game did not come back to its screen');
+  check(JSON.stringify(lastLines(await logText(other.page), ROWS)) === JSON.stringify(screen) &&
+        !(await offered(other.page)),
+        'Continue the last game did not come back to its screen, or is still offered');
   noErrors(other.errors, 'continuing in a new tab');
   await other.page.close();
   await page.close();
