@@ -132,10 +132,16 @@ def test_mutant(work, path, browsers):
             return 'stillborn'
         if run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120) != 0:
             return 'killed'
-        # The other tests of the test preset: gtest's cases start with a
-        # capital; the page's are its own.
-        return 'killed' if run(['ctest', '--test-dir', 'build/test', '-E', r'^[A-Z]|^page\.', '-j', '2',
-                                '--stop-on-failure', '--timeout', '120'], work, 900) != 0 else 'survived'
+        # The other tests of the test preset, the quick ones first: gtest's
+        # cases start with a capital, the page's are its own, and the
+        # broken tables compile only the world's and the keys' headers.
+        tables = path.endswith('.hpp') and (path.startswith('src/world/') or path == 'src/game/keys.hpp')
+        for selection in (r'^(transcript|options|failures|stream|terminal|map)',
+                          r'^(perf|valgrind|package)', r'^(world_check|key_check)' if tables else None):
+            if selection and run(['ctest', '--test-dir', 'build/test', '-R', selection, '-j', '2',
+                                  '--stop-on-failure', '--timeout', '120'], work, 900) != 0:
+                return 'killed'
+        return 'survived'
     if kind == 'js':
         units = sorted(glob.glob(os.path.join(work, 'web/tests/unit/*.test.mjs')))
         if run(['node', '--test', *units], work, 120) != 0:
