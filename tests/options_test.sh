@@ -85,5 +85,16 @@ expect 2 "" "$(refused 'a\011b\012c\177')"$'\n' -- $'a\tb\nc\x7f'
 expect 2 "" "$(refused 'caf\303\251\302\233')"$'\n' -- $'caf\xc3\xa9\xc2\x9b'
 expect 2 "" "$(refused 'back\134slash')"$'\n' -- 'back\slash'
 expect 2 "" "$(refused "it's ~ fine")"$'\n' -- "it's ~ fine"
+# An option reads none of the input, and leaves it where it was for what
+# reads it next.
+printf 'n\nc\nq\n' >"$work/input"
+for option in --help --version; do
+  { "$program" "$option" >/dev/null; cat >"$work/rest"; } <"$work/input"
+  if ! cmp -s "$work/input" "$work/rest"; then
+    printf 'FAIL: verdane %s moved the input on: %s of its %s bytes left\n' "$option" \
+      "$(wc -c <"$work/rest")" "$(wc -c <"$work/input")"
+    failures=$((failures + 1))
+  fi
+done
 ((failures == 0)) || exit 1
 echo "every option case answered as it should"
