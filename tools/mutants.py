@@ -19,7 +19,8 @@ A mutant that fails to build is stillborn; one that makes a test fail or
 hang is killed; the others survive, and are listed with their line and
 change, to be pinned by a test or judged equivalent. Mutants judged
 equivalent are listed, each with one line on why, in
-tools/mutants_equivalent.txt ("FILE:LINE: CHANGE  # why"); they are counted
+tools/mutants_equivalent.txt ("FILE: CHANGE: THE LINE AS IT STANDS  # why",
+so that an entry follows its line when lines move); they are counted
 apart. The score is killed / (killed + survived).
 
   tools/mutants.py [--jobs N] [--browsers] [--list] [--only LIST] [FILE...]
@@ -175,7 +176,7 @@ def equivalents(top):
     name = os.path.join(top, 'tools/mutants_equivalent.txt')
     if os.path.exists(name):
         for line in open(name):
-            mutant, _, why = line.partition('#')
+            mutant, _, why = line.partition('  # ')
             if mutant.strip():
                 known[mutant.strip()] = why.strip()
     return known
@@ -226,12 +227,13 @@ def main():
             free.put(tree)
 
     known = equivalents(top)
+    originals = {path: open(path).read().split('\n') for path in files}
     table = {}
     survivors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for (path, number, what, mutated), outcome in pool.map(one, todo):
             name = f'{path}:{number + 1}: {what}'
-            if outcome == 'survived' and name in known:
+            if outcome == 'survived' and f'{path}: {what}: {originals[path][number].strip()}' in known:
                 outcome = 'equivalent'
             row = table.setdefault(path, {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0})
             row[outcome] += 1

@@ -22,14 +22,15 @@ constexpr std::size_t output_block = 65536;
 enum class Failure : unsigned char { NONE, READ, WRITE };
 
 struct Console {
-  // Input: from a file descriptor, or from a string held in memory.
+  // Input: from a file descriptor, or (input_fd -1) from a string held in
+  // memory.
   int input_fd = -1;
   std::string_view memory_input;
   std::size_t input_next = 0;
   std::size_t input_size = 0;
   bool ended = false;
 
-  // Output: to a file descriptor, or appended to a string.
+  // Output: to a file descriptor, or (output_fd -1) appended to a string.
   int output_fd = -1;
   std::string* memory_output = nullptr;
   std::size_t output_size = 0;
@@ -230,16 +231,12 @@ void widen_pipe() {
 void use_standard_streams() {
   start_console();
   console.input_fd = STDIN_FILENO;
-  console.memory_input = {};
   console.output_fd = STDOUT_FILENO;
-  console.memory_output = nullptr;
 }
 
 void use_memory_streams(std::string_view input, std::string& output) {
   start_console();
-  console.input_fd = -1;
   console.memory_input = input;
-  console.output_fd = -1;
   console.memory_output = &output;
 }
 
