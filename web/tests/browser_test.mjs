@@ -1024,8 +1024,17 @@ async function app(browser) {
   after  ${JSON.stringify(after)}`);
   check(await page.evaluate(() => document.getElementById('status').textContent) ===
         'The game went on where it was before the page was reloaded.', 'no word that the game went on');
+  // The console is shown again, and the screen it came back to is said.
+  check(await page.evaluate(() => !document.documentElement.classList.contains('restoring') &&
+                                   getComputedStyle(document.getElementById('console')).visibility !== 'hidden' &&
+                                   getComputedStyle(document.getElementById('console')).display !== 'none'),
+        'after a reload the console stays hidden');
+  check((await spokenText(page)).includes(after.find((line) => line.startsWith('You are standing'))),
+        'after a reload the screen it came back to is not said');
   await enter(page, 'e');
   check((await lastScreen(page)).includes('To the East is your town'), 'play did not go on after the reload');
+  check(await page.evaluate(() => document.getElementById('status').textContent) !==
+        'The game went on where it was before the page was reloaded.', 'the word that the game went on is said again');
   // A game whose last few hundred lines are blank, which write nothing:
   // it still comes back with every echo in its place (the game is short:
   // the log holds it whole, from the title).
