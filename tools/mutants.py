@@ -237,9 +237,10 @@ def main():
                 outcome = 'equivalent'
             row = table.setdefault(path, {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0})
             row[outcome] += 1
+            # Every outcome as it comes, so that a run cut short still tells.
+            print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}', flush=True)
             if outcome == 'survived':
                 survivors.append(f'{name}: {mutated.strip() or "(removed)"}')
-                print(f'SURVIVED {survivors[-1]}', flush=True)
     for tree in clones:
         shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
 
