@@ -37,6 +37,7 @@ import os
 import queue
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -119,10 +120,16 @@ def mutants_of(path):
 
 
 def run(command, cwd, timeout):
-    try:
-        return subprocess.run(command, cwd=cwd, capture_output=True, timeout=timeout).returncode
-    except subprocess.TimeoutExpired:
-        return 'timeout'
+    """The command's exit status, or 'timeout'; a command that hangs (a
+    mutant that loops) is stopped with every process it started."""
+    with subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                          start_new_session=True) as process:
+        try:
+            return process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+            return 'timeout'
 
 
 def test_mutant(work, path, browsers):
