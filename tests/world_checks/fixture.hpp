@@ -60,7 +60,11 @@ template <std::size_t count>
 constexpr std::array<RegionTable, count> world_of() {
   std::array<RegionTable, count> world{};
   for (std::size_t region = 0; region < count; ++region) {
-    world[region] = {area_code(region), sound_plain, pit, sound_cells, {},
+    world[region] = {area_code(region),
+                     sound_plain,
+                     pit,
+                     sound_cells,
+                     {},
                      region == slip_region ? std::span<const CutOffSquare>{} : all_cut_off};
   }
   return world;
