@@ -5,10 +5,12 @@
 
 #include <ostream>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/reachable.hpp"
+#include "world/phrases.hpp"
 #include "world/regions.hpp"
 #include "world/world.hpp"
 #include "world/world_build.hpp"
@@ -229,6 +231,17 @@ TEST(PhraseCatalogue, RowsMustStandInCodeOrder) {
   for (const auto& broken : {swapped, short_one, long_one, first_missing, one_twice}) {
     EXPECT_FALSE(rows_in_code_order(broken)) << broken.size() << " rows";
   }
+}
+
+TEST(Phrases, TheCatalogueOrderCheckLooksAtEveryRow) {
+  // One row per code in the order of the codes: a catalogue whose first
+  // row is not NO_LINE, or one row short, is out of order.
+  std::vector<PhraseRow> rows(phrase_catalogue.begin(), phrase_catalogue.end());
+  EXPECT_TRUE(rows_in_code_order(rows));
+  std::vector<PhraseRow> first = rows;
+  first[0].code = PhraseCode::ROAD;
+  EXPECT_FALSE(rows_in_code_order(first));
+  EXPECT_FALSE(rows_in_code_order(std::span<const PhraseRow>(rows).first(rows.size() - 1)));
 }
 
 }  // namespace

@@ -507,3 +507,25 @@ key_check(
       {SQUARE, 'Q', END_GAME, "end the game", "Type 'Q' to QUIT", "Quit"},
   };
 ]=])
+
+key_check(
+  keys_a_to_z
+  "none"
+  [=[A and Z are letters like any other: the first and the last of them are keys.]=]
+  [=[
+  constexpr Key table[] = {
+      {SQUARE, 'A', NORTH, "walk", "Type 'A' to go North", "North"},
+      {SQUARE, 'Z', SOUTH, "walk", "Type 'Z' to go South", "South"},
+  };
+]=])
+
+key_check(
+  first_key_listed_twice
+  "SQUARE, 'N', LETTER_LISTED_TWICE"
+  [=[The first key of the table, listed again right after it.]=]
+  [=[
+  constexpr Key table[] = {
+      {SQUARE, 'N', NORTH, "walk", "Type 'N' to go North", "North"},
+      {SQUARE, 'N', SOUTH, "walk", "Type 'N' to go South", "South"},
+  };
+]=])
