@@ -111,6 +111,26 @@ world_check(
 ]=])
 
 world_check(
+  screen_with_no_blank_line
+  "0, 0, BLANK_LINES_OUT_OF_RANGE"
+  WITH_CATALOGUE
+  [=[A grassland of 13 line breaks: the screen of 0,0 needs exactly 24 line breaks before its prompt, so it fits, with no blank line at all.]=]
+  [=[
+  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto world = world_with(grassland_plain);
+]=])
+
+world_check(
+  screen_too_tall
+  "0, 0, SCREEN_TOO_TALL"
+  WITH_CATALOGUE
+  [=[A grassland of 14 line breaks: with four side lines (8), the East prompt and the Info and Quit lines (3) the screen of 0,0 needs 25 line breaks before its prompt.]=]
+  [=[
+  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto world = world_with(grassland_plain);
+]=])
+
+world_check(
   side_without_text
   "0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
   [=[The gate-ahead line exists for South and West only, not for North.]=]
