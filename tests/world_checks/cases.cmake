@@ -549,3 +549,18 @@ key_check(
       {SQUARE, 'N', SOUTH, "walk", "Type 'N' to go South", "South"},
   };
 ]=])
+
+world_check(
+  cut_off_is_a_square_not_a_row
+  "5, 6, CELL_UNREACHABLE"
+  [=[5,5 is listed as cut off, 5,6 is not: sharing a column with a listed square does not list it.]=]
+  [=[
+  constexpr PlainEntry plain[] = {
+      first_entry,
+      second_entry,
+      {5, 5, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "none"},
+      {5, 6, GRASS, TUNNEL_END, ROAD_1, FOREST, MOUNTAINS, "none"},
+  };
+  constexpr CutOffSquare cut_off[] = {{5, 5}};
+  constexpr auto world = world_with(plain, pit, {.plain = 4, .pits = 1, .keys = 0}, {}, cut_off);
+]=])
