@@ -4,22 +4,14 @@
 // "NN-line", "NN lines" and "NN line breaks" there is the height.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "console/console.hpp"
+#include "support/file_text.hpp"
 
 namespace verdane {
 namespace {
-
-std::string file_text(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream whole;
-  whole << file.rdbuf();
-  return whole.str();
-}
 
 TEST(Docs, EveryCountOfLinesIsTheScreensHeight) {
   // Two digits, not part of a longer number ("10,000 lines" is a game, not

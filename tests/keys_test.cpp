@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,16 +13,10 @@
 
 #include "frontend/title_menu.hpp"
 #include "game/keys.hpp"
+#include "support/file_text.hpp"
 
 namespace verdane {
 namespace {
-
-std::string file_text(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream whole;
-  whole << file.rdbuf();
-  return whole.str();
-}
 
 std::set<char> letters_of(KeyScreen screen) {
   std::set<char> letters;

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,6 +21,7 @@
 
 #include "console/console.hpp"
 #include "frontend/title_menu.hpp"
+#include "support/file_text.hpp"
 
 extern char** environ;
 
@@ -31,10 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 
 std::string transcript(const std::string& name, const std::string& part) {
-  std::ifstream file(VERDANE_TESTS_DIR "/transcripts/" + name + "." + part, std::ios::binary);
-  std::stringstream whole;
-  whole << file.rdbuf();
-  return whole.str();
+  return file_text(VERDANE_TESTS_DIR "/transcripts/" + name + "." + part);
 }
 
 struct Pipe {
