@@ -39,25 +39,31 @@ refused() { printf "verdane: unrecognized argument '%s'\nTry 'verdane --help'.\n
 
 # The whole usage, as the options are designed: what the game is, the keys
 # of each screen, the options and the exit statuses.
-usage='Usage: verdane [-h | --help | --version]
+usage='Usage: verdane [--load FILE] [--save FILE]
+       verdane -h | --help | --version
 
 A text adventure for the console. Walk the country around the town of
 Farmin one square at a time, find your way through the tunnels of
 Dungeon 1 without falling into a pit, and look for Key 1.
 
-With no arguments the game starts. At each prompt type a letter and Enter:
+At each prompt type a letter and Enter:
   title menu        N new game, H help page, Q leave the program
   a square          N E S W walk, I info screen, Q end the game
   other screens     any key but a space continues
 Upper or lower case does not matter. Screens are 25 lines high (the info
-screen 24): play in a terminal of at least 80 columns and 25 lines.
+screen 24); in a terminal of fewer lines they give up blank lines, so that
+each one fits whole. Play in a terminal of at least 80 columns.
 
 Options:
-  -h, --help  show this help and exit
-  --version   show the version and exit
+  --load FILE  play the game kept in FILE, unseen, up to its last screen,
+               and go on from there
+  --save FILE  keep each line typed in FILE as it is read (after the lines
+               already there, when FILE is also the one loaded)
+  -h, --help   show this help and exit
+  --version    show the version and exit
 
-verdane takes no other arguments. Exit status: 0, 1 when reading the
-input or writing the screens failed, 2 for an argument it does not take.
+Exit status: 0, 1 when reading the input or writing the screens failed
+or FILE could not be loaded or kept, 2 for an argument it does not take.
 '
 
 expect 0 "verdane $version"$'\n' "" -- --version
@@ -78,6 +84,25 @@ expect 2 "" "$(refused a)"$'\n' -- a b
 expect 2 "" "$(refused x)"$'\n' -- --help x
 expect 2 "" "$(refused x)"$'\n' -- x --version
 expect 2 "" "$(refused y)"$'\n' -- --version -h y z
+# The options that take a file: the name follows, as the next argument or
+# after "=", once each; a file is never looked at where the command line is
+# refused or answered.
+needs() { printf "verdane: a file name must follow '%s'\nTry 'verdane --help'.\n" "$1"; }
+twice() { printf "verdane: option given twice: '%s'\nTry 'verdane --help'.\n" "$1"; }
+expect 2 "" "$(needs --load)"$'\n' -- --load
+expect 2 "" "$(needs --save)"$'\n' -- --load=a --save
+expect 2 "" "$(needs --load)"$'\n' -- --help --load
+expect 2 "" "$(twice --load)"$'\n' -- --load a --load=b
+expect 2 "" "$(twice --save)"$'\n' -- --save=a --load b --save c
+expect 2 "" "$(refused x)"$'\n' -- --load a x
+expect 2 "" "$(refused --loadx)"$'\n' -- --loadx
+expect 2 "" "$(refused -load)"$'\n' -- -load a
+expect 0 "$usage" "" -- --load "$work/missing" --help
+expect 0 "verdane $version"$'\n' "" -- --save "$work/missing" --version -h
+[[ ! -e $work/missing ]] || {
+  echo "FAIL: an answered option made the save file"
+  failures=$((failures + 1))
+}
 # Bytes a terminal would act on are named escaped, never sent raw: control
 # characters, DEL, bytes beyond ASCII, and the backslash that escapes them.
 expect 2 "" "$(refused '\033[2J')"$'\n' -- $'\e[2J'

@@ -3,11 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+#if __has_include(<sys/ioctl.h>)
+#include <sys/ioctl.h>
+#endif
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+
+#include "console/game_file.hpp"
 
 namespace verdane {
 namespace {
@@ -41,6 +46,26 @@ struct Console {
   // A read or write that failed, and the system's error for it.
   Failure failure = Failure::NONE;
   int error = 0;
+
+  // Output to a terminal: whether it is one is known once its height has
+  // been asked for.
+  enum class Terminal : unsigned char { UNKNOWN, YES, NO } terminal = Terminal::UNKNOWN;
+
+  // Lines read first, unseen, and whether the block of input in hand came
+  // from them.
+  std::string_view replay;
+  bool from_replay = false;
+
+  // The file every line read is kept in, what it is called, and where in
+  // the block of input the lines not yet kept start. A sequence of UTF-8 cut
+  // off by the block's end waits in `held` for its other bytes.
+  int keep_fd = -1;
+  std::string_view keep_name;
+  char stand_in = '?';
+  std::size_t keep_from = 0;
+  std::array<char, 4> held{};
+  std::size_t held_size = 0;
+  bool keep_failed = false;
 };
 
 Console console;
@@ -126,6 +151,9 @@ void fail(Failure failure, int error) {
 }
 
 void write_out(const char* data, std::size_t size) {
+  if (console.from_replay) {
+    return;  // a screen the replay passes, unseen
+  }
   if (console.memory_output != nullptr) {
     console.memory_output->append(data, size);
     ++console.writes;
@@ -146,14 +174,29 @@ void write_out(const char* data, std::size_t size) {
   }
 }
 
+void keep_line_through(std::size_t end);
+
 // Fetches the next block of input; false at end of input, or once the
 // streams have failed.
 bool refill_input() {
+  if (!console.from_replay) {
+    keep_line_through(console.input_size);  // the white space read past
+  }
   console.input_next = 0;
   console.input_size = 0;
+  console.keep_from = 0;
   if (console.ended) {
     return false;
   }
+  if (!console.replay.empty()) {
+    const std::size_t size = std::min(console.replay.size(), input_block);
+    std::memcpy(input_buffer.data(), console.replay.data(), size);
+    console.replay.remove_prefix(size);
+    console.input_size = size;
+    console.from_replay = true;
+    return true;
+  }
+  console.from_replay = false;
   if (console.input_fd < 0) {
     const std::size_t size = std::min(console.memory_input.size(), input_block);
     if (size > 0) {
@@ -194,7 +237,7 @@ bool refill_input() {
 // used: the rest of the input starts on the line after the last key taken,
 // as a terminal would leave it, for whatever reads it next.
 void give_back_unread_input() {
-  if (console.input_fd < 0 || console.failure != Failure::NONE) {
+  if (console.input_fd < 0 || console.failure != Failure::NONE || console.from_replay) {
     return;
   }
   std::size_t next = console.input_next;
@@ -205,6 +248,95 @@ void give_back_unread_input() {
   if (unread > 0) {
     static_cast<void>(::lseek(console.input_fd, -static_cast<off_t>(unread), SEEK_CUR));
   }
+}
+
+// Keeping the lines read
+
+// Adds `bytes` to the file the lines are kept in; says once if it fails.
+void keep_bytes(const char* bytes, std::size_t size) {
+  if (console.keep_failed || size == 0) {
+    return;
+  }
+  std::size_t calls = 0;
+  if (const int error = write_all(console.keep_fd, bytes, size, calls); error != 0) {
+    console.keep_failed = true;
+    print_diagnostic("verdane: could not keep the game in '");
+    print_diagnostic_name(console.keep_name);
+    print_diagnostic("': ");
+    print_diagnostic(std::strerror(error));
+    print_diagnostic("; the game goes on, and the lines from here on are not kept\n");
+  }
+}
+
+// Keeps the input block's bytes from where the last kept ones end up to
+// `end`: each byte a file of lines cannot hold goes as the stand-in; a
+// character cut off by the block's end waits for the rest of it.
+void keep_line_through(std::size_t end) {
+  if (console.keep_fd < 0 || console.keep_failed || end <= console.keep_from) {
+    return;
+  }
+  std::array<char, input_block + 4> kept{};
+  std::size_t size = 0;
+  std::array<char, input_block + 4> pending{};
+  std::size_t pending_size = console.held_size;
+  std::memcpy(pending.data(), console.held.data(), console.held_size);
+  std::memcpy(pending.data() + pending_size, input_buffer.data() + console.keep_from,
+              end - console.keep_from);
+  pending_size += end - console.keep_from;
+  console.keep_from = end;
+  console.held_size = 0;
+  std::string_view rest{pending.data(), pending_size};
+  while (!rest.empty()) {
+    const Utf8Start start = utf8_start(rest);
+    if (start.cut_short && end == console.input_size && rest.back() != '\n') {
+      // Its other bytes are in the next block, if anywhere.
+      std::memcpy(console.held.data(), rest.data(), rest.size());
+      console.held_size = rest.size();
+      break;
+    }
+    if (start.length == 0 || rest.front() == '\0') {
+      kept[size++] = console.stand_in;
+      rest.remove_prefix(1);
+    } else {
+      std::memcpy(kept.data() + size, rest.data(), start.length);
+      size += start.length;
+      rest.remove_prefix(start.length);
+    }
+  }
+  keep_bytes(kept.data(), size);
+}
+
+// The terminal's rows, asked for once per screen; 0 for output that is no
+// terminal, or one that does not know its size. Output found not to be a
+// terminal is never asked again.
+std::size_t terminal_rows() {
+#ifdef TIOCGWINSZ
+  if (console.output_fd < 0 || console.terminal == Console::Terminal::NO) {
+    return 0;
+  }
+  winsize size{};
+  if (::ioctl(console.output_fd, TIOCGWINSZ, &size) != 0) {
+    if (console.terminal == Console::Terminal::UNKNOWN) {
+      console.terminal = Console::Terminal::NO;
+    }
+    return 0;
+  }
+  console.terminal = Console::Terminal::YES;
+  return size.ws_row;
+#else
+  return 0;
+#endif
+}
+
+// How many of a screen's `count` blank lines stay on the terminal (see
+// print_padding).
+std::size_t fitted_padding(std::size_t count, std::size_t height) {
+  const std::size_t rows = terminal_rows();
+  if (rows == 0 || rows > height) {
+    return count;
+  }
+  const std::size_t over = height + 1 - rows;
+  return count > over ? count - over : 0;
 }
 
 // Every run starts from the state a Console begins with; the streams are
@@ -260,12 +392,42 @@ void print_blank_lines(std::size_t count) {
   print_text(blank_lines.substr(0, count));
 }
 
+void print_padding(std::size_t count, std::size_t height) {
+  print_blank_lines(fitted_padding(count, height));
+}
+
 void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt) {
   const std::size_t breaks = count_line_breaks(content) + count_line_breaks(instruction);
   print_text(content);
-  print_blank_lines(breaks < screen_height ? screen_height - breaks : 0);
+  print_padding(breaks < screen_height ? screen_height - breaks : 0);
   print_text(instruction);
   print_text(prompt);
+}
+
+void print_composed_screen(std::string_view screen, std::size_t blank_lines, std::size_t tail) {
+  const std::size_t fitted = fitted_padding(blank_lines, screen_height);
+  if (fitted == blank_lines) {
+    print_text(screen);
+    return;
+  }
+  const std::size_t text = screen.size() - tail - blank_lines;
+  print_text({screen.data(), text});
+  print_blank_lines(fitted);
+  print_text({screen.data() + text + blank_lines, tail});
+}
+
+void replay_first(std::string_view lines) {
+  console.replay = lines;
+}
+
+bool replaying() {
+  return console.from_replay;
+}
+
+void keep_lines_in(int fd, std::string_view name, char stand_in) {
+  console.keep_fd = fd;
+  console.keep_name = name;
+  console.stand_in = stand_in;
 }
 
 void read_command_key(char& key) {
@@ -274,6 +436,17 @@ void read_command_key(char& key) {
       const char ch = input_buffer[console.input_next++];
       if (!is_white_space(ch)) {
         key = ch;
+        if (console.from_replay) {
+          console.output_size = 0;  // what the replay printed up to here stays unseen
+        } else if (console.keep_fd >= 0) {
+          const void* line_end = std::memchr(input_buffer.data() + console.input_next, '\n',
+                                             console.input_size - console.input_next);
+          keep_line_through(line_end == nullptr
+                                ? console.input_size
+                                : static_cast<std::size_t>(static_cast<const char*>(line_end) -
+                                                           input_buffer.data()) +
+                                      1);
+        }
         return;
       }
     }
@@ -302,6 +475,26 @@ void print_diagnostic(std::string_view text) {
   static_cast<void>(write_all(STDERR_FILENO, text.data(), text.size(), calls));
 }
 
+void print_diagnostic_name(std::string_view name) {
+  while (!name.empty()) {
+    std::size_t length = 0;
+    while (length < name.size() && static_cast<unsigned char>(name[length]) >= 0x20 &&
+           static_cast<unsigned char>(name[length]) < 0x7f && name[length] != '\\') {
+      ++length;
+    }
+    print_diagnostic(name.substr(0, length));
+    if (length == name.size()) {
+      return;
+    }
+    const auto byte = static_cast<unsigned char>(name[length]);
+    const std::array<char, 4> escaped = {'\\', static_cast<char>('0' + (byte >> 6U)),
+                                         static_cast<char>('0' + ((byte >> 3U) & 7U)),
+                                         static_cast<char>('0' + (byte & 7U))};
+    print_diagnostic({escaped.data(), escaped.size()});
+    name.remove_prefix(length + 1);
+  }
+}
+
 int finish_output() {
   flush_output();
   give_back_unread_input();
@@ -311,7 +504,7 @@ int finish_output() {
     fail(Failure::WRITE, errno);
   }
   if (console.failure == Failure::NONE) {
-    return 0;
+    return console.keep_failed ? 1 : 0;
   }
   print_diagnostic(console.failure == Failure::READ ? "verdane: read error: "
                                                     : "verdane: write error: ");

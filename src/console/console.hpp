@@ -38,11 +38,41 @@ void print_text(std::string_view text);
 // Writes `count` line breaks (0 to 24) in one piece.
 void print_blank_lines(std::size_t count);
 
+// Writes the blank lines of a screen that puts its prompt after `height`
+// line breaks, `count` of them blank lines. On a terminal with fewer rows
+// than the screen has lines, fewer: as many go as keep the screen's first
+// line in view with its prompt on the bottom row, and none where its text
+// alone is taller. Anywhere else, `count` of them.
+void print_padding(std::size_t count, std::size_t height = screen_height);
+
 // Writes one full screen: `content`, then the blank lines that bring the line
 // breaks before `prompt` to screen_height, then `instruction` (a last line
 // such as "Type any Letter or Number key to continue\n", or empty), then
-// `prompt`.
+// `prompt`. The blank lines are fitted to a terminal as print_padding fits
+// them.
 void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt);
+
+// Writes a full screen composed whole, whose `blank_lines` line breaks
+// right before its last `tail` characters are its blank lines, fitted to a
+// terminal as print_padding fits them.
+void print_composed_screen(std::string_view screen, std::size_t blank_lines, std::size_t tail);
+
+// Before anything of the streams is read, the console takes `lines` as
+// typed, unseen: of all that is printed while they are read, only what
+// follows the last key taken from them is written. Then it reads the
+// streams. `lines` must stay in place until the program finishes.
+void replay_first(std::string_view lines);
+
+// True while the keys come from the lines of replay_first.
+bool replaying();
+
+// Every line read from the streams from now on is added to the file open
+// on `fd` as soon as a key of it is taken, before the next screen: the
+// whole line, with each byte a file of lines could not hold (a NUL, or one
+// that is not part of UTF-8 text) written as `stand_in`. When a write
+// fails, the console says so once on standard error, naming `name`, keeps
+// nothing more and goes on; finish_output then returns 1.
+void keep_lines_in(int fd, std::string_view name, char stand_in);
 
 // Takes the player's next character into `key`, skipping white space. Once
 // input has ended, `key` keeps its value and input_ended() says so; at a
@@ -69,11 +99,18 @@ std::size_t output_writes();
 // error, at once.
 void print_diagnostic(std::string_view text);
 
+// Writes `name` (a file's or an argument's, as given) to standard error the
+// way it was given, with every byte a terminal would act on (control
+// characters, and bytes beyond ASCII) and the backslash written as a
+// backslash and three octal digits.
+void print_diagnostic_name(std::string_view name);
+
 // Ends the program's use of the streams: writes out everything printed, and
 // gives back to a seekable input what was read ahead of the line of the
 // last key taken. Returns the exit status: 0, or 1 when a read or write
 // failed, after one line on standard error that gives the system's reason,
-// such as "verdane: write error: No space left on device". A reader of the
+// such as "verdane: write error: No space left on device", or when the
+// lines could not all be kept (keep_lines_in has said so). A reader of the
 // output that went away is no failure: the game just ended.
 int finish_output();
 

@@ -1,9 +1,12 @@
 #include "frontend/arguments.hpp"
 
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "console/console.hpp"
+#include "console/game_file.hpp"
 #include "game/keys.hpp"
 #include "verdane/version.hpp"
 
@@ -31,13 +34,14 @@ constexpr void add_number(KeyLine<size>& text, std::size_t number) {
 constexpr auto usage_text = [] {
   KeyLine<2048> text;
   text.add(
-      "Usage: verdane [-h | --help | --version]\n"
+      "Usage: verdane [--load FILE] [--save FILE]\n"
+      "       verdane -h | --help | --version\n"
       "\n"
       "A text adventure for the console. Walk the country around the town of\n"
       "Farmin one square at a time, find your way through the tunnels of\n"
       "Dungeon 1 without falling into a pit, and look for Key 1.\n"
       "\n"
-      "With no arguments the game starts. At each prompt type a letter and Enter:\n"
+      "At each prompt type a letter and Enter:\n"
       "  title menu        ");
   text.add(key_line(KeyScreen::TITLE_MENU).view());
   text.add("\n  a square          ");
@@ -49,17 +53,20 @@ constexpr auto usage_text = [] {
   add_number(text, screen_height + 1);
   text.add(" lines high (the info\nscreen ");
   add_number(text, screen_height);
-  text.add("): play in a terminal of at least 80 columns and ");
-  add_number(text, screen_height + 1);
   text.add(
-      " lines.\n"
+      "); in a terminal of fewer lines they give up blank lines, so that\n"
+      "each one fits whole. Play in a terminal of at least 80 columns.\n"
       "\n"
       "Options:\n"
-      "  -h, --help  show this help and exit\n"
-      "  --version   show the version and exit\n"
+      "  --load FILE  play the game kept in FILE, unseen, up to its last screen,\n"
+      "               and go on from there\n"
+      "  --save FILE  keep each line typed in FILE as it is read (after the lines\n"
+      "               already there, when FILE is also the one loaded)\n"
+      "  -h, --help   show this help and exit\n"
+      "  --version    show the version and exit\n"
       "\n"
-      "verdane takes no other arguments. Exit status: 0, 1 when reading the\n"
-      "input or writing the screens failed, 2 for an argument it does not take.\n");
+      "Exit status: 0, 1 when reading the input or writing the screens failed\n"
+      "or FILE could not be loaded or kept, 2 for an argument it does not take.\n");
   return text;
 }();
 constexpr std::string_view usage = usage_text.view();
@@ -83,43 +90,122 @@ int print_and_exit(std::string_view text) {
   return finish_output();
 }
 
-// Names an argument on standard error the way it was given, with every byte
-// a terminal would act on (control characters, and bytes beyond ASCII) and
-// the backslash written as a backslash and three octal digits.
-void print_argument(std::string_view argument) {
-  while (!argument.empty()) {
-    std::size_t length = 0;
-    while (length < argument.size() && static_cast<unsigned char>(argument[length]) >= 0x20 &&
-           static_cast<unsigned char>(argument[length]) < 0x7f && argument[length] != '\\') {
-      ++length;
-    }
-    print_diagnostic(argument.substr(0, length));
-    if (length == argument.size()) {
-      return;
-    }
-    const auto byte = static_cast<unsigned char>(argument[length]);
-    const std::array<char, 4> escaped = {'\\', static_cast<char>('0' + (byte >> 6U)),
-                                         static_cast<char>('0' + ((byte >> 3U) & 7U)),
-                                         static_cast<char>('0' + (byte & 7U))};
-    print_diagnostic({escaped.data(), escaped.size()});
-    argument.remove_prefix(length + 1);
+// A refused command line: one line that says why, naming `name`, and the
+// hint.
+int refuse(std::string_view why, std::string_view name) {
+  print_diagnostic("verdane: ");
+  print_diagnostic(why);
+  print_diagnostic(" '");
+  print_diagnostic_name(name);
+  print_diagnostic("'\nTry 'verdane --help'.\n");
+  return 2;
+}
+
+// The options that take a file, as --NAME FILE or --NAME=FILE.
+constexpr std::string_view load_option = "--load";
+constexpr std::string_view save_option = "--save";
+
+// Why a file over the limit is refused, in whole megabytes as the page says it.
+constexpr std::size_t megabyte = std::size_t{1024} * 1024;
+static_assert(game_file_limit % megabyte == 0);
+constexpr auto too_long = [] {
+  KeyLine<64> text;
+  text.add("it is over ");
+  add_number(text, game_file_limit / megabyte);
+  text.add(" MB, longer than any game is kept");
+  return text;
+}();
+
+// A file that cannot be a game file, said on one line naming it.
+int refuse_file(std::string_view doing, const char* path, GameFileResult result) {
+  print_diagnostic("verdane: cannot ");
+  print_diagnostic(doing);
+  print_diagnostic(" '");
+  print_diagnostic_name(path);
+  print_diagnostic("': ");
+  switch (result.fault) {
+    case GameFileFault::CANNOT_READ:
+    case GameFileFault::CANNOT_WRITE:
+      print_diagnostic(std::strerror(result.error));
+      break;
+    case GameFileFault::HOLDS_NUL:
+      print_diagnostic("it holds NUL bytes, so it is no saved game");
+      break;
+    case GameFileFault::NOT_UTF8:
+      print_diagnostic("it is not UTF-8 text, so it is no saved game");
+      break;
+    case GameFileFault::TOO_LONG:
+      print_diagnostic(too_long.view());
+      break;
+    case GameFileFault::HOLDS_A_GAME:
+      print_diagnostic("it already holds a game (--load it with --save to go on with it)");
+      break;
+    case GameFileFault::NONE:
+      break;
   }
+  print_diagnostic("\n");
+  return 1;
 }
 
 }  // namespace
 
-int answer_arguments(std::span<const char* const> arguments) {
-  // Every argument must be an option; then the first one is answered, as
-  // the usual tools do ("--help --help" prints the help once).
-  for (const std::string_view argument : arguments) {
-    if (answer_of(argument).empty()) {
-      print_diagnostic("verdane: unrecognized argument '");
-      print_argument(argument);
-      print_diagnostic("'\nTry 'verdane --help'.\n");
-      return 2;
+std::optional<int> read_arguments(std::span<const char* const> arguments, Options& options) {
+  // Every argument must be an option; then the first that answers is
+  // answered, as the usual tools do ("--help --help" prints the help once).
+  std::string_view answer;
+  for (std::size_t at = 0; at < arguments.size(); ++at) {
+    const std::string_view argument = arguments[at];
+    const char** file = nullptr;
+    std::string_view option;
+    for (const auto& [name, slot] :
+         {std::pair{load_option, &options.load}, std::pair{save_option, &options.save}}) {
+      if (argument == name || (argument.starts_with(name) && argument.size() > name.size() &&
+                               argument[name.size()] == '=')) {
+        option = name;
+        file = slot;
+      }
+    }
+    if (file != nullptr) {
+      if (*file != nullptr) {
+        return refuse("option given twice:", option);
+      }
+      if (argument.size() > option.size()) {
+        *file = arguments[at] + option.size() + 1;
+      } else if (at + 1 < arguments.size()) {
+        *file = arguments[++at];
+      } else {
+        return refuse("a file name must follow", option);
+      }
+    } else if (const std::string_view text = answer_of(argument); !text.empty()) {
+      answer = answer.empty() ? text : answer;
+    } else {
+      return refuse("unrecognized argument", argument);
     }
   }
-  return print_and_exit(answer_of(arguments.front()));
+  if (!answer.empty()) {
+    return print_and_exit(answer);
+  }
+  return std::nullopt;
+}
+
+std::optional<int> open_game_files(const Options& options) {
+  if (options.load != nullptr) {
+    std::string_view lines;
+    if (const GameFileResult result = read_game_file(options.load, lines);
+        result.fault != GameFileFault::NONE) {
+      return refuse_file("load", options.load, result);
+    }
+    replay_first(lines);
+  }
+  if (options.save != nullptr) {
+    int fd = -1;
+    if (const GameFileResult result = open_save_file(options.save, fd);
+        result.fault != GameFileFault::NONE) {
+      return refuse_file("save to", options.save, result);
+    }
+    keep_lines_in(fd, options.save, stand_in_key);
+  }
+  return std::nullopt;
 }
 
 }  // namespace verdane

@@ -74,19 +74,37 @@ void run_title_menu() {
   }
 }
 
+namespace {
+
+// The program over the streams chosen. A game file loaded may leave the
+// program at the title, as its player did: then the program starts again,
+// as it would for that player, and goes on with the rest.
+void run_programs() {
+  do {
+    run_program();
+  } while (replaying());
+}
+
+}  // namespace
+
 int play_verdane(std::span<const char* const> arguments) {
-  if (!arguments.empty()) {
-    return answer_arguments(arguments);
+  Options options;
+  if (const std::optional<int> status = read_arguments(arguments, options)) {
+    return *status;
   }
   use_standard_streams();
-  run_program();
+  if (const std::optional<int> status = open_game_files(options)) {
+    return *status;
+  }
+  run_programs();
   return finish_output();
 }
 
-std::string play_verdane_in_memory(std::string_view input) {
+std::string play_verdane_in_memory(std::string_view input, std::string_view replayed) {
   std::string output;
   use_memory_streams(input, output);
-  run_program();
+  replay_first(replayed);
+  run_programs();
   static_cast<void>(finish_output());
   return output;
 }

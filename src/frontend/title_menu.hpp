@@ -15,7 +15,8 @@ void run_title_menu();
 // With no arguments it is the game.
 int play_verdane(std::span<const char* const> arguments = {});
 
-// The whole program over `input` as if typed; returns everything it printed.
-std::string play_verdane_in_memory(std::string_view input);
+// The whole program over `input` as if typed, after `replayed` played as
+// --load plays a game file's lines; returns everything it printed.
+std::string play_verdane_in_memory(std::string_view input, std::string_view replayed = {});
 
 }  // namespace verdane

@@ -58,7 +58,7 @@ void show_info_screen() {
   line(star_line);
   line("\n");
   constexpr std::string_view instruction = "TYPE any letter or number key to return to game\n";
-  print_blank_lines(screen_height - 1 - breaks - count_line_breaks(instruction));
+  print_padding(screen_height - 1 - breaks - count_line_breaks(instruction), screen_height - 1);
   print_text(instruction);
   print_text("Command:");
   char scratch = ' ';

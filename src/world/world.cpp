@@ -67,6 +67,7 @@ constexpr World with_screens() {
         const std::size_t size = plain_screen(cell).size;
         cell.screen_at = static_cast<std::uint16_t>(next);
         cell.screen_size = static_cast<std::uint16_t>(size);
+        cell.blank_lines = static_cast<std::uint8_t>(screen_height - plain_content_breaks(cell));
         next += size;
       }
     }
@@ -99,7 +100,7 @@ std::string_view screen_of(const Cell& cell) {
 }
 
 void print_plain_screen(const Cell& cell) {
-  print_text(screen_of(cell));
+  print_composed_screen(screen_of(cell), cell.blank_lines, square_prompt.size());
 }
 
 bool arrive_special(const Cell& cell, char& key) {

@@ -68,6 +68,8 @@ struct Cell {
   // program starts.
   std::uint16_t screen_at = 0;
   std::uint16_t screen_size = 0;
+  // The blank lines that stand before the screen's prompt.
+  std::uint8_t blank_lines = 0;
 };
 
 inline constexpr std::size_t region_width = 10;

@@ -101,6 +101,8 @@ inline constexpr std::array<std::string_view, 4> prompt_lines = {
     "Type 'W' to go West\n"};
 inline constexpr std::string_view info_line = "Type 'I' for Info\n";
 inline constexpr std::string_view quit_line = "Type 'Q' to QUIT\n";
+// What a square's screen ends with, after its blank lines.
+inline constexpr std::string_view square_prompt = "Command:";
 
 // The slot of the side line for a direction: the slots follow the stand
 // slot in the order of the directions.
@@ -149,7 +151,7 @@ constexpr ScreenText plain_screen(const Cell& cell) {
   for (std::size_t line = breaks; line < screen_height; ++line) {
     screen.add("\n");
   }
-  screen.add("Command:");
+  screen.add(square_prompt);
   return screen;
 }
 
