@@ -497,6 +497,12 @@ void print_diagnostic_name(std::string_view name) {
 
 int finish_output() {
   flush_output();
+  // A character the input broke off: its bytes, kept as what they were.
+  const std::size_t held = console.held_size;
+  console.held_size = 0;
+  for (std::size_t at = 0; at < held; ++at) {
+    keep_bytes(&console.stand_in, 1);
+  }
   give_back_unread_input();
   if (console.memory_output == nullptr && !console.output_lost && ::close(console.output_fd) != 0 &&
       errno != EINTR) {
