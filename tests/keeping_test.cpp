@@ -35,7 +35,8 @@ TEST(GameFile, TakesTheFilesThePageTakes) {
       {"", GameFileFault::NONE, "an empty file"},
       {"n\nx\nw\n", GameFileFault::NONE, "lines"},
       {"n\r\nx\r\nw", GameFileFault::NONE, "CR LF line ends, no last line break"},
-      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n", GameFileFault::NONE, "two, three, four bytes"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n", GameFileFault::NONE,
+       "two, three, four bytes"},
       {"\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf", GameFileFault::NONE, "U+D7FF, U+E000, U+10FFFF"},
       {std::string(game_file_limit, '\n'), GameFileFault::NONE, "as long as the page keeps"},
       {std::string(game_file_limit + 1, '\n'), GameFileFault::TOO_LONG, "one byte longer"},
@@ -109,8 +110,7 @@ TEST(Load, PlaysOnFromTheScreenTheFileReachesAsAPipeWould) {
         break;  // the program left with one of those keys
       }
       const std::size_t from = keys_before == 0 ? 0 : ends[keys_before - 1];
-      EXPECT_EQ(play_verdane_in_memory(keys.substr(cut), keys.substr(0, cut)),
-                screens.substr(from))
+      EXPECT_EQ(play_verdane_in_memory(keys.substr(cut), keys.substr(0, cut)), screens.substr(from))
           << name << " loaded up to byte " << cut;
       ++splits;
     }

@@ -45,26 +45,25 @@ struct Console {
 
   // A read or write that failed, and the system's error for it.
   Failure failure = Failure::NONE;
-  int error = 0;
-
   // Output to a terminal: whether it is one is known once its height has
   // been asked for.
   enum class Terminal : unsigned char { UNKNOWN, YES, NO } terminal = Terminal::UNKNOWN;
-
-  // Lines read first, unseen, and whether the block of input in hand came
-  // from them.
-  std::string_view replay;
+  // Whether the block of input in hand came from the lines read first.
   bool from_replay = false;
+  int error = 0;
+
+  // Lines read first, unseen.
+  std::string_view replay;
 
   // The file every line read is kept in, what it is called, and where in
   // the block of input the lines not yet kept start. A sequence of UTF-8 cut
   // off by the block's end waits in `held` for its other bytes.
-  int keep_fd = -1;
   std::string_view keep_name;
-  char stand_in = '?';
   std::size_t keep_from = 0;
-  std::array<char, 4> held{};
   std::size_t held_size = 0;
+  int keep_fd = -1;
+  std::array<char, 4> held{};
+  char stand_in = '?';
   bool keep_failed = false;
 };
 
@@ -404,16 +403,16 @@ void print_screen(std::string_view content, std::string_view instruction, std::s
   print_text(prompt);
 }
 
-void print_composed_screen(std::string_view screen, std::size_t blank_lines, std::size_t tail) {
-  const std::size_t fitted = fitted_padding(blank_lines, screen_height);
-  if (fitted == blank_lines) {
+void print_composed_screen(std::string_view screen, std::size_t padding, std::size_t tail) {
+  const std::size_t fitted = fitted_padding(padding, screen_height);
+  if (fitted == padding) {
     print_text(screen);
     return;
   }
-  const std::size_t text = screen.size() - tail - blank_lines;
+  const std::size_t text = screen.size() - tail - padding;
   print_text({screen.data(), text});
   print_blank_lines(fitted);
-  print_text({screen.data() + text + blank_lines, tail});
+  print_text({screen.data() + text + padding, tail});
 }
 
 void replay_first(std::string_view lines) {

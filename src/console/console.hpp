@@ -52,10 +52,10 @@ void print_padding(std::size_t count, std::size_t height = screen_height);
 // them.
 void print_screen(std::string_view content, std::string_view instruction, std::string_view prompt);
 
-// Writes a full screen composed whole, whose `blank_lines` line breaks
-// right before its last `tail` characters are its blank lines, fitted to a
+// Writes a full screen composed whole, whose `padding` line breaks right
+// before its last `tail` characters are its blank lines, fitted to a
 // terminal as print_padding fits them.
-void print_composed_screen(std::string_view screen, std::size_t blank_lines, std::size_t tail);
+void print_composed_screen(std::string_view screen, std::size_t padding, std::size_t tail);
 
 // Before anything of the streams is read, the console takes `lines` as
 // typed, unseen: of all that is printed while they are read, only what

@@ -1,5 +1,25 @@
 #include "console/game_file.hpp"
 
+#ifdef __wasi__
+
+// The browser page hands the game no files (it keeps games itself), and
+// gives it no file system to open them in.
+#include <cerrno>
+
+namespace verdane {
+
+GameFileResult read_game_file(const char* /*path*/, std::string_view& /*lines*/) {
+  return {GameFileFault::CANNOT_READ, ENOSYS};
+}
+
+GameFileResult open_save_file(const char* /*path*/, int& /*fd*/) {
+  return {GameFileFault::CANNOT_WRITE, ENOSYS};
+}
+
+}  // namespace verdane
+
+#else
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,3 +135,5 @@ GameFileResult open_save_file(const char* path, int& fd) {
 }
 
 }  // namespace verdane
+
+#endif

@@ -40,42 +40,51 @@ struct Utf8Start {
   bool cut_short = false;
 };
 
+// The bytes of the sequence a lead byte begins, and the range its second
+// byte must fall in (every later one is 80 to BF); no bytes for a byte that
+// begins none.
+struct Utf8Lead {
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+};
+
+constexpr Utf8Lead utf8_lead(unsigned char lead) {
+  if (lead < 0x80) {
+    return {1};
+  }
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    return {2};
+  }
+  if (lead >= 0xe0 && lead <= 0xef) {
+    return {3, static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : 0x80),
+            static_cast<unsigned char>(lead == 0xed ? 0x9f : 0xbf)};
+  }
+  if (lead >= 0xf0 && lead <= 0xf4) {
+    return {4, static_cast<unsigned char>(lead == 0xf0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(lead == 0xf4 ? 0x8f : 0xbf)};
+  }
+  return {0};
+}
+
 constexpr Utf8Start utf8_start(std::string_view text) {
   if (text.empty()) {
     return {};
   }
-  const auto lead = static_cast<unsigned char>(text[0]);
-  if (lead < 0x80) {
-    return {1, false};
-  }
-  // The length of the sequence a lead byte begins, and the range its
-  // second byte must fall in; every later byte is 80 to BF.
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    low = lead == 0xe0 ? 0xa0 : 0x80;
-    high = lead == 0xed ? 0x9f : 0xbf;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    low = lead == 0xf0 ? 0x90 : 0x80;
-    high = lead == 0xf4 ? 0x8f : 0xbf;
-  } else {
+  const Utf8Lead lead = utf8_lead(static_cast<unsigned char>(text[0]));
+  if (lead.length == 0) {
     return {};
   }
-  for (std::size_t at = 1; at < length; ++at) {
+  for (std::size_t at = 1; at < lead.length; ++at) {
     if (at == text.size()) {
       return {0, true};
     }
     const auto next = static_cast<unsigned char>(text[at]);
-    if (next < (at == 1 ? low : 0x80) || next > (at == 1 ? high : 0xbf)) {
+    if (next < (at == 1 ? lead.low : 0x80) || next > (at == 1 ? lead.high : 0xbf)) {
       return {};
     }
   }
-  return {length, false};
+  return {lead.length, false};
 }
 
 // Whether `bytes` may be a game file, by what they hold.
