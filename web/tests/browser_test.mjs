@@ -1232,11 +1232,14 @@ async function kept(browser) {
         `the saved game ${saved.name}: ${JSON.stringify(file.toString('latin1'))}`);
   const program = consoleProgram();
   if (program) {
-    // `cat verdane-game.txt - | verdane`, the player then ending the input.
-    const output = execFileSync(program, [], { input: file });
-    const shown = lastLines(terminalText(output, file).replace(/\n$/, ''), ROWS);
+    // `verdane --load verdane-game.txt`, the player then ending the input:
+    // the screen the game reached, and only that.
+    const saved = path.join(work, 'verdane-game.txt');
+    fs.writeFileSync(saved, file);
+    const output = execFileSync(program, ['--load', saved], { input: '' }).toString('latin1');
+    const shown = output.replace(/\n$/, '').split('\n');
     check(JSON.stringify(shown) === JSON.stringify(screen),
-          `the console program, playing the saved game, shows\n  ${JSON.stringify(shown)}\n  not the page's\n  ${JSON.stringify(screen)}`);
+          `the console program, loading the saved game, shows\n  ${JSON.stringify(shown)}\n  not the page's\n  ${JSON.stringify(screen)}`);
   } else {
     console.log('the console program is not built: the saved game was not played through it');
   }
@@ -1279,6 +1282,17 @@ async function kept(browser) {
   const loaded = lastLines(await logText(page), ROWS);
   check(JSON.stringify(loaded) === JSON.stringify(screen),
         `a loaded game shows\n  ${JSON.stringify(loaded)}\n  not\n  ${JSON.stringify(screen)}`);
+  if (program) {
+    // A game played in a terminal and kept by `verdane --save FILE` loads
+    // to the screen it reached there.
+    const kept = path.join(work, 'kept.txt');
+    execFileSync(program, ['--save', kept], { input: lines.map((l) => `${l}\n`).join('') });
+    await upload(fs.readFileSync(kept));
+    await page.waitForFunction((n) => verdane.runs === n + 2 && verdane.settled, {}, runs);
+    const fromTerminal = lastLines(await logText(page), ROWS);
+    check(JSON.stringify(fromTerminal) === JSON.stringify(screen),
+          `a game kept by the console program loads to\n  ${JSON.stringify(fromTerminal)}\n  not\n  ${JSON.stringify(screen)}`);
+  }
   noErrors(errors, 'saving and loading');
 
   // A new tab starts at the title, offering the last game, and takes it up
