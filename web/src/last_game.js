@@ -1,35 +1,129 @@
-// The last unfinished game, kept in the browser's local storage so that it
-// outlives the tab: a new tab, or a visit on another day, can take it up.
-// Each tab keeps its own game in its session storage (record.js); the last
-// tab to hand a line over is the one kept here. The first time a game is
-// kept, the browser is asked to keep the page's storage (it may clear it
-// under pressure otherwise); never with a prompt on load.
+// The last unfinished games, kept in the browser's local storage so that
+// they outlive the tab: a new tab, or a visit on another day, can take the
+// newest up. Each game is kept under a name of its own owner
+// (`verdane.last.` and the owner's id), so that one tab's end, Play again
+// or a loaded file never drops another tab's game, nor one that another
+// game replaced. Each tab keeps its own game in its session storage too
+// (record.js); the two are kept, and fail, each on its own. The first time a
+// game is kept, the browser is asked to keep the page's storage (it may
+// clear it under pressure otherwise); never with a prompt on load.
 //
-//   keep(record)   the game as it stands; forget(): nothing kept
-//   kept()         the kept game (a record), or ''
+//   keep(record)   this owner's game as it stands; forget(): this owner's
+//                  game no longer kept (it has ended)
+//   newest()       the newest game of another owner ({ name, record }), or null
+//   kept()         its record, or ''
+//   take(game)     that game's record, now this owner's (Continue the last
+//                  game), kept under its old owner until it is this one's
+//   renew()        a new owner for the next game, the game before it kept
+//                  under its old one (a game replaced by a loaded file)
 //   takeNotice()   what the page is to say about keeping it, once
+import { RECORD_LIMIT } from './record.js';
+
 export const LAST_GAME = 'verdane.last';
+// The name the tab's owner id is kept under in its session storage, so that
+// a reload goes on keeping the same game.
+export const OWNER = 'verdane.owner';
+// The most games kept at once: the newest, and the ones before them.
+export const KEPT_GAMES = 8;
 export const NOT_KEPT = 'This browser may clear the kept game when it needs room: Save game keeps a copy of your own.';
 export const FULL = 'The browser\'s storage is full, so this game is not kept for another visit: Save game keeps a copy of your own.';
+export const NO_STORAGE = 'This browser keeps nothing for this page, so this game is not kept for another visit: Save game keeps a copy of your own.';
+export const TOO_LONG_TO_KEEP = 'This game is too long to keep for another visit: Save game keeps a copy of your own.';
+
+const PREFIX = `${LAST_GAME}.`;
+const newOwner = () => Array.from(crypto.getRandomValues(new Uint8Array(8)), (byte) => byte.toString(16).padStart(2, '0')).join('');
+
+// A kept game's value: the time it was kept, a line break, the record.
+const valueOf = (stamp, record) => `${stamp}\n${record}`;
+function entryOf(name, value) {
+  if (name === LAST_GAME) {
+    return { name, stamp: 0, record: value }; // kept by an earlier version of the page
+  }
+  const at = value.indexOf('\n');
+  const stamp = Number(value.slice(0, at));
+  return at < 0 || !Number.isFinite(stamp) ? null : { name, stamp, record: value.slice(at + 1) };
+}
 
 // `storage`: a getter of localStorage (it throws where there is none);
-// `persist`: navigator.storage.persist, or null.
-export function createLastGame(storage, persist) {
+// `persist`: navigator.storage.persist, or null; `session`: a getter of the
+// tab's sessionStorage, where its owner id is kept.
+export function createLastGame(storage, persist, session = storage) {
   let asked = false;
   let notice = '';
   let told = false;
+  let stamp = 0;
   const say = (sentence) => {
     if (!told) {
       told = true;
       notice = sentence;
     }
   };
+  const quietly = (action, otherwise) => {
+    try {
+      return action(storage());
+    } catch {
+      return otherwise;
+    }
+  };
+  let owner = (() => {
+    try {
+      const kept = session().getItem(OWNER);
+      if (kept) {
+        return kept;
+      }
+    } catch {
+      // no session storage: a new owner every visit
+    }
+    return null;
+  })();
+  function own(id) {
+    owner = id;
+    try {
+      session().setItem(OWNER, id);
+    } catch {
+      // kept for this page only
+    }
+  }
+  if (owner === null) {
+    own(newOwner());
+  }
+  const name = () => PREFIX + owner;
+  // Every game kept, newest first.
+  const entries = () => quietly((store) => {
+    const all = [];
+    for (let at = 0; at < store.length; ++at) {
+      const key = store.key(at);
+      if (key === LAST_GAME || key?.startsWith(PREFIX)) {
+        const entry = entryOf(key, store.getItem(key) ?? '');
+        if (entry) {
+          all.push(entry);
+        }
+      }
+    }
+    return all.sort((a, b) => b.stamp - a.stamp);
+  }, []);
+  const newest = () => entries().find((entry) => entry.name !== name()) ?? null;
+  function write(record) {
+    // Later than every game kept, whichever tab kept it.
+    stamp = Math.max(Date.now(), stamp + 1, (entries()[0]?.stamp ?? 0) + 1);
+    storage().setItem(name(), valueOf(stamp, record));
+    // The oldest go once more are kept than the page keeps.
+    for (const old of entries().slice(KEPT_GAMES)) {
+      storage().removeItem(old.name);
+    }
+  }
+
   return {
     keep(record) {
+      if (record.length > RECORD_LIMIT) {
+        quietly((store) => store.removeItem(name()));
+        say(TOO_LONG_TO_KEEP);
+        return;
+      }
       try {
-        storage().setItem(LAST_GAME, record);
-      } catch {
-        say(FULL);
+        write(record);
+      } catch (error) {
+        say(error?.name === 'QuotaExceededError' ? FULL : NO_STORAGE);
         return;
       }
       if (!asked) {
@@ -39,19 +133,27 @@ export function createLastGame(storage, persist) {
         }
       }
     },
-    kept() {
-      try {
-        return storage().getItem(LAST_GAME) ?? '';
-      } catch {
+    newest,
+    kept: () => newest()?.record ?? '',
+    take(game) {
+      if (game === null) {
         return '';
       }
+      // Kept under this owner before it goes from the other, so that it is
+      // kept all along.
+      try {
+        write(game.record);
+        storage().removeItem(game.name);
+      } catch {
+        // kept where it was
+      }
+      return game.record;
     },
     forget() {
-      try {
-        storage().removeItem(LAST_GAME);
-      } catch {
-        // no storage: nothing kept
-      }
+      quietly((store) => store.removeItem(name()));
+    },
+    renew() {
+      own(newOwner());
     },
     takeNotice() {
       const said = notice;

@@ -18,6 +18,7 @@ import { echoOfBytes } from './text.js';
 export const RECORD = 'verdane.lines';
 export const RECORD_LIMIT = 1024 * 1024;
 export const TOO_LONG = 'This game is too long to keep: a reload of the page will start it again from the title.';
+export const REFUSED = 'This browser did not let the page keep this game for a reload: a reload will start it again from the title.';
 
 // The lines of a record, each with the echo a terminal shows for it.
 export function linesOf(record) {
@@ -53,10 +54,10 @@ export function createRecord(storage) {
     stored = true;
     quietly((store) => store.removeItem(RECORD));
   }
-  function drop() {
+  function drop(why) {
     recording = false;
     erase();
-    notice = TOO_LONG;
+    notice = why;
   }
 
   return {
@@ -65,7 +66,7 @@ export function createRecord(storage) {
         size += bytes.length;
         stored = false;
         if (size > RECORD_LIMIT) {
-          drop();
+          drop(TOO_LONG);
         }
       }
     },
@@ -75,7 +76,7 @@ export function createRecord(storage) {
           storage().setItem(RECORD, record);
           stored = true;
         } catch {
-          drop();
+          drop(REFUSED);
         }
       }
     },

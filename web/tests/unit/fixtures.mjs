@@ -15,5 +15,9 @@ export function storage(room = Infinity) {
       items.set(key, value);
     },
     removeItem: (key) => items.delete(key),
+    get length() {
+      return items.size;
+    },
+    key: (at) => [...items.keys()][at] ?? null,
   };
 }

@@ -1,10 +1,25 @@
-// The last game kept for another visit, and what the page says of it.
+// The last games kept for another visit, each under its owner, and what the
+// page says of them.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { storage } from './fixtures.mjs';
-import { FULL, LAST_GAME, NOT_KEPT, createLastGame } from '../../src/last_game.js';
+import {
+  FULL, KEPT_GAMES, LAST_GAME, NOT_KEPT, NO_STORAGE, OWNER, TOO_LONG_TO_KEEP, createLastGame,
+} from '../../src/last_game.js';
+import { RECORD_LIMIT } from '../../src/record.js';
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+
+// Tabs of one browser: one local storage, a session storage each.
+function browser() {
+  const local = storage();
+  return {
+    local,
+    tab(session = storage()) {
+      return { session, last: createLastGame(() => local, null, () => session) };
+    },
+  };
+}
 
 test('the game is kept, and the browser asked once to keep it, never before', async () => {
   for (const [answer, notice] of [[true, ''], [false, NOT_KEPT], ['throws', NOT_KEPT]]) {
@@ -13,40 +28,115 @@ test('the game is kept, and the browser asked once to keep it, never before', as
     const last = createLastGame(() => store, () => {
       asked += 1;
       return answer === 'throws' ? Promise.reject(new Error('no')) : Promise.resolve(answer);
-    });
+    }, () => storage());
     assert.equal(asked, 0);
-    assert.equal(last.kept(), '');
     last.keep('n\n');
     last.keep('n\nc\n');
     await settle();
     assert.equal(asked, 1);
-    assert.equal(last.kept(), 'n\nc\n');
-    assert.equal(store.items.get(LAST_GAME), 'n\nc\n');
     assert.equal(last.takeNotice(), notice, `persist: ${answer}`);
     assert.equal(last.takeNotice(), '');
-    last.forget();
-    assert.equal(last.kept(), '');
   }
 });
 
-test('full or missing storage is said once, and nothing fails', async () => {
-  const full = createLastGame(() => storage(3), null);
-  full.keep('n\nc\n');
-  full.keep('n\nc\nw\n');
-  assert.equal(full.takeNotice(), FULL);
-  assert.equal(full.takeNotice(), '');
-  assert.equal(full.kept(), '');
-  const none = createLastGame(() => { throw new DOMException('denied', 'SecurityError'); }, null);
-  none.keep('n\n');
-  none.forget();
-  assert.equal(none.kept(), '');
-  assert.equal(none.takeNotice(), FULL);
+test('a tab is offered the newest game of another, never its own', () => {
+  const { tab } = browser();
+  const a = tab();
+  const b = tab();
+  a.last.keep('n\nc\nw\n');
+  assert.equal(a.last.kept(), '', 'a tab offered its own game');
+  assert.equal(b.last.kept(), 'n\nc\nw\n');
+  b.last.keep('n\nc\ne\n');
+  assert.equal(a.last.kept(), 'n\nc\ne\n');
+  assert.equal(tab().last.kept(), 'n\nc\ne\n', 'a new tab is not offered the newest game');
 });
 
-test('a storage that stays full is said once, however many lines follow', () => {
-  const last = createLastGame(() => storage(0), null);
-  last.keep('n\n');
-  assert.equal(last.takeNotice(), FULL);
-  last.keep('n\nc\n');
-  assert.equal(last.takeNotice(), '');
+test('the end of one tab\'s game never drops another\'s', () => {
+  const { tab } = browser();
+  const a = tab();
+  const b = tab();
+  b.last.keep('n\nc\nw\n');   // b is mid-game
+  a.last.keep('n\nc\ns\n');   // a plays on, then ends its game (or Play again)
+  a.last.forget();
+  assert.equal(tab().last.kept(), 'n\nc\nw\n', 'a new tab lost the game of the tab still playing');
+  b.last.forget();
+  assert.equal(tab().last.kept(), '');
+});
+
+test('a reload keeps the same owner: its game is still its own', () => {
+  const { tab } = browser();
+  const a = tab();
+  a.last.keep('n\nc\n');
+  const reloaded = tab(a.session);
+  assert.equal(reloaded.last.kept(), '');
+  reloaded.last.keep('n\nc\nw\n');
+  assert.equal(tab().last.kept(), 'n\nc\nw\n');
+  assert.equal(a.session.items.has(OWNER), true);
+});
+
+test('Continue takes the game over: kept all along, and offered nowhere twice', () => {
+  const { local, tab } = browser();
+  const gone = tab();
+  gone.last.keep('n\nc\nw\n');
+  const next = tab();
+  const offered = next.last.newest();
+  assert.equal(next.last.take(offered), 'n\nc\nw\n');
+  assert.equal(next.last.kept(), '', 'the game taken is still offered to the tab that took it');
+  assert.equal(tab().last.kept(), 'n\nc\nw\n', 'the game taken is not kept');
+  assert.equal([...local.items.keys()].length, 1);
+  next.last.forget();
+  assert.equal(tab().last.kept(), '');
+  assert.equal(next.last.take(null), '');
+});
+
+test('a game replaced by another stays kept, under its old owner', () => {
+  const { tab } = browser();
+  const a = tab();
+  a.last.keep('n\nc\nw\n');
+  a.last.renew();
+  assert.equal(a.last.kept(), 'n\nc\nw\n', 'the game replaced is not offered');
+  a.last.keep('h\nx\nn\nc\n');
+  a.last.forget();
+  assert.equal(tab().last.kept(), 'n\nc\nw\n', 'the end of the new game dropped the one it replaced');
+});
+
+test('the oldest games go, so that the newest are kept', () => {
+  const { local, tab } = browser();
+  for (let game = 0; game < KEPT_GAMES + 3; ++game) {
+    tab().last.keep(`n\nc\n${'w\n'.repeat(game)}`);
+  }
+  assert.equal([...local.items.keys()].length, KEPT_GAMES);
+  assert.equal(tab().last.kept(), `n\nc\n${'w\n'.repeat(KEPT_GAMES + 2)}`);
+});
+
+test('a game kept by the page before games had owners is still offered', () => {
+  const { local, tab } = browser();
+  local.setItem(LAST_GAME, 'n\nc\nw\n');
+  const a = tab();
+  assert.equal(a.last.kept(), 'n\nc\nw\n');
+  assert.equal(a.last.take(a.last.newest()), 'n\nc\nw\n');
+  assert.equal(local.items.has(LAST_GAME), false);
+  tab().last.keep('n\n');
+  assert.equal(tab().last.kept(), 'n\n', 'the old game is newer than a new one');
+});
+
+test('each failure is said truly, once, and nothing fails', () => {
+  const long = browser().tab().last;
+  long.keep('w\n'.repeat(RECORD_LIMIT / 2 + 1));
+  assert.equal(long.takeNotice(), TOO_LONG_TO_KEEP);
+  const full = createLastGame(() => storage(20), null, () => storage());
+  full.keep('n\nc\n');
+  assert.equal(full.takeNotice(), '');
+  full.keep('n\nc\nw\nw\nw\nw\nw\nw\n');
+  full.keep('n\nc\nw\nw\nw\nw\nw\nw\nw\n');
+  assert.equal(full.takeNotice(), FULL);
+  assert.equal(full.takeNotice(), '');
+  const denied = () => { throw new DOMException('denied', 'SecurityError'); };
+  const none = createLastGame(denied, null, denied);
+  none.keep('n\n');
+  none.forget();
+  none.renew();
+  assert.equal(none.kept(), '');
+  assert.equal(none.take(none.newest()), '');
+  assert.equal(none.takeNotice(), NO_STORAGE);
 });

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { storage } from './fixtures.mjs';
-import { RECORD, RECORD_LIMIT, TOO_LONG, createRecord, lastLinesStart, linesOf } from '../../src/record.js';
+import { RECORD, RECORD_LIMIT, REFUSED, TOO_LONG, createRecord, lastLinesStart, linesOf } from '../../src/record.js';
 
 // A game's lines as the game holds them, and the record kept of them.
 function playing(store) {
@@ -38,7 +38,7 @@ test('a record is kept whole up to its limit, and past it not at all', () => {
   }
 });
 
-test('storage that refuses: the record is dropped with a notice, and nothing fails', () => {
+test('storage that refuses: the record is dropped with a notice that says so, and nothing fails', () => {
   const full = storage(4);
   const game = playing(full);
   game.hand('n\n');
@@ -47,7 +47,7 @@ test('storage that refuses: the record is dropped with a notice, and nothing fai
   game.hand('c\nw\n');
   game.save();
   assert.equal(full.items.has(RECORD), false);
-  assert.equal(game.record.takeNotice(), TOO_LONG);
+  assert.equal(game.record.takeNotice(), REFUSED, 'a 6-byte game refused is not too long');
 
   // No storage at all (a browser that forbids it throws on the name).
   const none = createRecord(() => { throw new DOMException('denied', 'SecurityError'); });
@@ -55,7 +55,7 @@ test('storage that refuses: the record is dropped with a notice, and nothing fai
   none.remember('n\n');
   none.save('n\n');
   none.forget();
-  assert.equal(none.takeNotice(), TOO_LONG);
+  assert.equal(none.takeNotice(), REFUSED);
 });
 
 test('a reload comes back with the lines, echoed as a terminal shows them', () => {
