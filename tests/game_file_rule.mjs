@@ -4,12 +4,12 @@
 //   node game_file_rule.mjs PROGRAM
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { RECORD_LIMIT } from '../web/src/record.js';
-import { gameOf } from '../web/src/saved_game.js';
+import { fileOf, gameOf } from '../web/src/saved_game.js';
 
 const program = process.argv[2];
 const work = mkdtempSync(join(tmpdir(), 'verdane-rule-'));
@@ -38,8 +38,8 @@ test('the page and the console take and refuse the same game files', () => {
     ['lines', bytes('n\nx\nw\n'), true],
     ['CR LF, no last line break', bytes('n\r\nx\r\nw'), true],
     ['UTF-8 of two, three and four bytes', bytes('é € 😀\n'), true],
-    ['as long as the page keeps', Buffer.alloc(RECORD_LIMIT, '\n'), true],
-    ['one byte longer', Buffer.alloc(RECORD_LIMIT + 1, '\n'), false],
+    ['as long as the page keeps', Buffer.alloc(RECORD_LIMIT, 'w\n'), true],
+    ['one byte longer', Buffer.alloc(RECORD_LIMIT + 1, 'w\n'), false],
     ['a NUL', bytes('n\n', [0], 'x\n'), false],
     ['Latin-1', bytes('n\n', [0xe9], 't\n'), false],
     ['an overlong form', bytes([0xc0, 0x80]), false],
@@ -51,4 +51,25 @@ test('the page and the console take and refuse the same game files', () => {
     assert.equal(page, taken, `the page, ${what}`);
     assert.equal(consoleTakes(file), taken, `the console, ${what}`);
   }
+});
+
+// A file with no typed line: the page refuses it, for taken in place of a
+// game in play it would throw that game away; the console, with no game in
+// play yet, starts at the title.
+test('a file with no typed line is refused by the page alone', () => {
+  for (const file of [Buffer.alloc(0), Buffer.from('\n \r\n')]) {
+    assert.equal(!gameOf(new Uint8Array(file)).refused, false);
+    assert.equal(consoleTakes(file), true);
+  }
+});
+
+// What each keeps of bytes no game file holds is the same: the page's Save
+// game and the console's --save write the same file for the same lines.
+test('the page and the console keep the same stand-in for what a file cannot hold', () => {
+  const typed = 'n\n\0x\n\xe9\xff\nw\xc3\n\xe2\x82\xacq\nq\n';
+  const path = join(work, 'kept');
+  rmSync(path, { force: true });
+  const run = spawnSync(program, ['--save', path], { input: Buffer.from(typed, 'latin1') });
+  assert.equal(run.status, 0);
+  assert.equal(readFileSync(path).toString('latin1'), Buffer.from(fileOf(typed)).toString('latin1'));
 });

@@ -2,14 +2,13 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { RECORD_LIMIT } from '../../src/record.js';
-import { fileOf, gameOf } from '../../src/saved_game.js';
+import { STAND_IN, fileOf, gameOf } from '../../src/saved_game.js';
 
 const bytes = (...parts) => Uint8Array.from(parts.flatMap((part) => (typeof part === 'string'
   ? [...new TextEncoder().encode(part)] : part)));
 
 test('a saved game, the page\'s or a terminal\'s, is taken as the lines it holds', () => {
   for (const [file, record] of [
-    [bytes(''), ''],
     [bytes('n\nc\nw\n'), 'n\nc\nw\n'],
     // tee on another system: CR LF line ends
     [bytes('n\r\nc\r\n'), 'n\nc\n'],
@@ -31,10 +30,34 @@ test('what is no saved game is refused with a sentence that says why', () => {
     [bytes([0x89], 'PNG\r\n', [0x1a, 0x0a, 0, 0, 0, 0x0d]), /NUL/],
     [bytes('n\n', [0xff, 0xfe], '\n'), /not UTF-8/],
     [bytes('caf', [0xc3]), /not UTF-8/],
+    // Nothing to play: taken, it would throw the game in play away.
+    [bytes(''), /no typed line/],
+    [bytes('\n\r\n  \t\n'), /no typed line/],
   ]) {
     const taken = gameOf(file);
     assert.equal(taken.record, undefined);
     assert.match(taken.refused, why);
     assert.match(taken.refused, /\.$/);
+  }
+});
+
+test('every game saved loads, and plays as it was played', () => {
+  const text = (file) => Buffer.from(file).toString('latin1');
+  for (const [record, saved] of [
+    ['n\nc\nw\n', 'n\nc\nw\n'],
+    ['n\ncaf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n', 'n\ncaf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n'],
+    // bytes the byte hook or a paste handed over: each its stand-in
+    ['n\n\0c\n', `n\n${STAND_IN}c\n`],
+    ['n\n\xe9t\xe9\n', `n\n${STAND_IN}t${STAND_IN}\n`],
+    ['\xc3\n\xe2\x82w\n', `${STAND_IN}\n${STAND_IN}${STAND_IN}w\n`],
+    ['\xed\xa0\x80\xf4\x90\x80\x80\n', `${STAND_IN.repeat(7)}\n`],
+    ['\xc0\x80', STAND_IN.repeat(2)],
+  ]) {
+    const file = fileOf(record);
+    assert.equal(text(file), saved, JSON.stringify(record));
+    const taken = gameOf(file);
+    assert.equal(taken.refused, undefined, JSON.stringify(record));
+    // one stand-in for each byte: the game reads as many keys
+    assert.equal(taken.record.length, record.length);
   }
 });
