@@ -14,6 +14,7 @@
 #include "frontend/title_menu.hpp"
 #include "game/keys.hpp"
 #include "support/file_text.hpp"
+#include "world/world.hpp"
 
 namespace verdane {
 namespace {
@@ -71,10 +72,11 @@ TEST(Keys, TheManualPageGivesEachScreensKeys) {
 
 TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   // The page's build writes the keys page_keys prints: a line per letter,
-  // "n<tab>N: North, or a new game", then the line on what a square's keys
-  // do.
+  // "n<tab>N: North, or a new game", then the line every square's screen
+  // shows, then the line on what a square's keys do.
   std::map<char, std::string> printed;
   std::string how;
+  std::string square;
   FILE* pipe = popen(VERDANE_PAGE_KEYS, "r");
   ASSERT_NE(pipe, nullptr);
   std::string text;
@@ -89,6 +91,8 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
     ASSERT_NE(tab, std::string::npos) << line;
     if (line.starts_with("how\t")) {
       how = line.substr(tab + 1);
+    } else if (line.starts_with("square\t")) {
+      square = line.substr(tab + 1);
     } else {
       ASSERT_EQ(tab, 1U) << line;
       EXPECT_TRUE(printed.emplace(line[0], line.substr(tab + 1)).second) << "twice: " << line;
@@ -105,6 +109,30 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   }
   EXPECT_EQ(printed.size(), letters.size());
   EXPECT_EQ(how, key_line(KeyScreen::SQUARE).view());
+  // The page knows a square by that line: every plain cell's screen shows
+  // it as a line of its own, and no other screen does.
+  ASSERT_FALSE(square.empty());
+  std::size_t squares = 0;
+  for (std::size_t region = 0; region < regions(); ++region) {
+    for (char row = '0'; row <= '9'; ++row) {
+      for (char column = '0'; column <= '9'; ++column) {
+        const Cell& cell = cell_at(area_code(region), column, row);
+        if (cell.kind == CellKind::PLAIN) {
+          EXPECT_NE(screen_of(cell).find("\n" + square + "\n"), std::string_view::npos)
+              << "the square " << area_code(region) << " " << column << "," << row;
+          ++squares;
+        }
+      }
+    }
+  }
+  EXPECT_GT(squares, 0U);
+  for (const char* typed : {"", "h\n", "n\n", "n\nx\ni\n"}) {
+    const std::string shown = play_verdane_in_memory(typed);
+    const std::size_t last_screen = shown.rfind("Command:", shown.size() - 10);
+    EXPECT_EQ(shown.find(square, last_screen == std::string::npos ? 0 : last_screen),
+              std::string::npos)
+        << "the line of a square on the screen after '" << typed << "'";
+  }
 }
 
 TEST(Keys, TheHelpPageNamesTheKeysOfASquareThatDoMoreThanWalk) {

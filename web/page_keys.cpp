@@ -2,8 +2,10 @@
 // beside the game and writes the keys into the page. One line per key, in
 // the order of a square's keys and then the title menu's: its letter as
 // typed, a tab, and what a screen reader calls it ("N: North, or a new
-// game"); then "how", a tab, and what a square's keys do, for the page's
-// line on how to play.
+// game"); then "square", a tab, and the line of its key that ends a game,
+// which every square's screen shows (the page knows a square by it); then
+// "how", a tab, and what a square's keys do, for the page's line on how to
+// play.
 #include <unistd.h>
 
 #include <string>
@@ -40,6 +42,13 @@ std::string page_keys() {
     text += '\t';
     text += letter;
     text += ": " + name + "\n";
+  }
+  for (const verdane::Key& key : verdane::keys) {
+    if (key.screen == verdane::KeyScreen::SQUARE && key.action == verdane::KeyAction::END_GAME) {
+      text += "square\t";
+      text += key.shows;
+      text += "\n";
+    }
   }
   text += "how\t";
   text += verdane::key_line(verdane::KeyScreen::SQUARE).view();

@@ -65,7 +65,8 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').repla
 // game" per key, then "how<tab>N E S W walk, ...".
 const keyLines = (await run(keysFile)).slice(0, -1).split('\n').map((line) => line.split('\t'));
 const how = keyLines.pop();
-if (how[0] !== 'how' || keyLines.length === 0 ||
+const square = keyLines.pop();
+if (how[0] !== 'how' || square?.[0] !== 'square' || keyLines.length === 0 ||
     !keyLines.every(([typed, name]) => /^[a-z]$/.test(typed) && name.startsWith(`${typed.toUpperCase()}: `))) {
   throw new Error(`${keysFile} did not print the keys`);
 }
@@ -82,7 +83,11 @@ for (const [mark, what] of [[MARK, 'the title screen'], [KEYS_MARK, 'the keys'],
     throw new Error(`${templateFile} must hold ${JSON.stringify(mark)} once, where ${what} goes`);
   }
 }
+if (template.split('@SQUARE@').length !== 2) {
+  throw new Error(`${templateFile} must hold @SQUARE@ once, where the line every square shows goes`);
+}
 const page = template.replace(RECORD_MARK, RECORD).replace('@TEXT_SIZE@', TEXT_SIZE)
+  .replace('@SQUARE@', escape(square[1]))
   .replace(KEYS_MARK, buttons).replace(HOW_MARK, escape(how[1]));
 const inline = [...page.matchAll(/<script>([^<]*)<\/script>/g)];
 if (inline.length !== 1 || !inline[0][1].includes(`'${RECORD}'`) || page.split(HASH_MARK).length !== 2) {

@@ -4,12 +4,14 @@
 // had. Made afresh for every game, so that nothing of one carries over to
 // the next.
 //
-//   createGame(parts, saved)  saved: a record to play back first (a reload,
-//                             a loaded file, the last game)
+//   createGame(parts, saved, back)  saved: a record to play back first (a
+//                             reload, a loaded file, the last game); back:
+//                             what is said once it is there
 //   hand(item)                a line, or END, handed over
 //   play(module)              runs the program: true once it has ended,
 //                             false once stop() has ended the game first
 //   record()                  every line handed over, as a byte string
+//   keep()                    kept as the last game now, where it is one
 //   transcript(module)        the whole game's text as the page showed it
 import { createLines, END } from './lines.js';
 import { lastLinesStart, linesOf } from './record.js';
@@ -30,7 +32,11 @@ const SCREEN_TAIL = 8 * 1024;
 // last lines, which go one at a time so that what the page shows of the
 // game has each echo in its place.
 const PLAYED_ONE_BY_ONE = 256;
+// What the page says once a game played back is there, by where it came
+// from.
 export const BACK = 'The game went on where it was before the page was reloaded.';
+export const LOADED = 'The saved game went on from the screen it had reached.';
+export const RESUMED = 'The last game went on where it was left.';
 
 // Lets the page's other tasks run (input, drawing), then goes on; a
 // message, unlike a timer, is not held back for milliseconds.
@@ -41,9 +47,12 @@ const breathe = () => new Promise((resolve) => {
 });
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
-// parts: the log view, the hook, the record, the last game, and ui:
-// say(sentence), keys(enabled), restored().
-export function createGame({ log, hook, record, last, ui }, saved = '') {
+// parts: the log view, the hook, the record, the last game, the line every
+// square's screen shows (`square`), and ui: say(sentence), keys(enabled),
+// restored(), owned() (the player's own game is now the one kept: it is
+// called once, when a new game has reached its first square, or a game
+// played back has had a line of the player's).
+export function createGame({ log, hook, record, last, square, ui }, saved = '', backNotice = BACK) {
   const lines = createLines();
   const text = createOutputText();
   const restoreStart = performance.now();
@@ -56,6 +65,12 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
   let wake = null;
   let stopped = false;
   let keepLast = false;  // a line was handed over since the game was last kept
+  // A game is kept as the last game only once it is one: a game played
+  // back is, a new one once it has reached its first square. Until then
+  // the last game kept stays as it is, and offered.
+  let worthKeeping = saved.length > 0;
+  let owned = false;
+  let finished = false;
   const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
   const bulk = split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null;
   if (bulk !== null) {
@@ -140,19 +155,25 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
     let notice = '';
     if (replay !== null) {
       await back(module);
-      notice = BACK;
+      notice = backNotice;
     }
     log.draw();
     hook.flags.memoryBytes = program.memoryBytes;
     hook.flags.waiting = true;
     if (sinceWait.length > 0) {
-      log.speak(lastScreen(sinceWait));
+      const screen = lastScreen(sinceWait);
+      worthKeeping ||= screen.includes(square);
+      log.speak(screen);
       sinceWait = '';
     }
     record.save(typed);
-    if (keepLast && record.recording) {
+    if (keepLast && worthKeeping) {
       keepLast = false;
       last.keep(typed);
+      if (!owned) {
+        owned = true;
+        ui.owned();
+      }
     }
     ui.say(record.takeNotice() || last.takeNotice() || notice);
     ui.keys(true);
@@ -223,6 +244,7 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
       hook.flags.memoryBytes = program.memoryBytes;
       await nextFrame();
       hook.flags.ended = true;
+      finished = true;
       record.forget();
       last.forget();
       return true;
@@ -236,6 +258,11 @@ export function createGame({ log, hook, record, last, ui }, saved = '') {
       }
     },
     record: () => typed,
+    keep() {
+      if (worthKeeping && !finished) {
+        last.keep(typed);
+      }
+    },
     transcript: (module) => transcriptOf(module, items()),
   };
 }

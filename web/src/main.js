@@ -8,7 +8,7 @@
 // This module wires the others together and owns nothing but the game in
 // play: each of them owns its own state and its own part of the page.
 import { createFiles } from './files.js';
-import { createGame } from './game.js';
+import { BACK, LOADED, RESUMED, createGame } from './game.js';
 import { createHook } from './hook.js';
 import { createLastGame } from './last_game.js';
 import { compileGame, createLifecycle, registerWorker, UNSUPPORTED } from './lifecycle.js';
@@ -36,11 +36,7 @@ function page() {
     field: element('line'),
     buttons: [...document.querySelectorAll('#controls button[data-key]')],
   }, {
-    line: (item) => {
-      // A line of this tab's own: the last game is no longer to be taken up.
-      files?.offer(false);
-      game.hand(item);
-    },
+    line: (item) => game.hand(item),
     end: () => game.hand(END),
   });
   if (moduleReady === null) {
@@ -51,7 +47,8 @@ function page() {
   const log = createLogView(element('console'), element('spoken'));
   const record = createRecord(() => window.sessionStorage);
   const last = createLastGame(() => window.localStorage,
-                              navigator.storage?.persist ? () => navigator.storage.persist() : null);
+                              navigator.storage?.persist ? () => navigator.storage.persist() : null,
+                              () => window.sessionStorage);
   const hook = createHook(window, {
     logText: log.text, typeBytes: (bytes) => typing.typeBytes(bytes), endInput: () => typing.endInput(),
   });
@@ -59,15 +56,22 @@ function page() {
                  () => window.localStorage);
   window.addEventListener('pagehide', () => record.save(game.record()));
   lifecycle.watchUpdates(registered, () => record.save(game.record()));
-  const ui = { say: lifecycle.say, keys: typing.keys, restored: () => lifecycle.restoring(false) };
+  const square = element('console').dataset.square;
+  const ui = {
+    say: lifecycle.say,
+    keys: typing.keys,
+    restored: () => lifecycle.restoring(false),
+    // The player's own game is kept now: the last game is no longer offered.
+    owned: () => files.offer(false),
+  };
 
   function fail(error) {
     lifecycle.say('The game could not run in this browser: ' + (error && error.message ? error.message : error));
     typing.keys(false);
     throw error;
   }
-  async function start(saved) {
-    const current = createGame({ log, hook, record, last, ui }, saved);
+  async function start(saved, back = BACK) {
+    const current = createGame({ log, hook, record, last, square, ui }, saved, back);
     game = current;
     lifecycle.restoring(saved.length > 0);
     typing.welcome();
@@ -79,7 +83,7 @@ function page() {
   }
   // Another game in place of this one: nothing of it carries over, neither
   // its screens nor lines typed and not read, nor the lines to recall.
-  function replace(saved) {
+  function replace(saved, back) {
     game.stop();
     lifecycle.anew();
     record.forget();
@@ -89,7 +93,13 @@ function page() {
     if (saved.length > 0) {
       record.remember(saved);
     }
-    start(saved).catch(fail);
+    start(saved, back).catch(fail);
+  }
+  // The game in play stays kept, under an owner of its own, so that it is
+  // offered as the last game once another has taken its place.
+  function setAside() {
+    game.keep();
+    last.renew();
   }
 
   lifecycle.onAgain(() => {
@@ -110,11 +120,16 @@ function page() {
       if (taken.refused) {
         lifecycle.say(taken.refused);
       } else {
-        files.offer(false);
-        replace(taken.record);
+        setAside();
+        replace(taken.record, LOADED);
+        files.offer(last.kept().length > 0);
       }
     },
-    resume: () => replace(last.kept()),
+    resume() {
+      const offered = last.newest();
+      setAside();
+      replace(last.take(offered), RESUMED);
+    },
   });
   const saved = record.saved();
   files.offer(saved.length === 0 && last.kept().length > 0);
