@@ -56,10 +56,11 @@ export function createLifecycle({ status, update, again, root }) {
     restoring(on) {
       root.classList.toggle('restoring', on);
     },
+    // The end stays in view: Play again waits for the player's own click
+    // (focused, a key typed ahead would press it and start a game anew).
     ended() {
       say(ENDED);
       again.hidden = false;
-      again.focus();
     },
     // A new build's worker waits until no page of this build is open; the
     // page says so, and on the player's word the new build takes over and

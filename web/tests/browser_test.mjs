@@ -439,18 +439,31 @@ async function typing(browser, origin) {
   await page.waitForFunction(() => verdane.ended);
   const end = await page.evaluate(() => ({
     status: document.getElementById('status').textContent,
-    again: !document.getElementById('again').hidden && document.activeElement.id === 'again',
+    again: !document.getElementById('again').hidden,
+    focus: document.activeElement.id,
     keys: [...document.querySelectorAll('#controls button[data-key]')].every((b) => b.disabled),
   }));
-  check(end.status === 'The game has ended.' && end.again && end.keys, `the end of the game: ${JSON.stringify(end)}`);
+  // Play again is there, but takes no key typed ahead: the end stays in view.
+  check(end.status === 'The game has ended.' && end.again && end.focus !== 'again' && end.keys,
+        `the end of the game: ${JSON.stringify(end)}`);
   const atEnd = (await outputOf(page)).length;
   await page.$eval('#keys button[data-key="n"]', (b) => b.click());
   await new Promise((resolve) => setTimeout(resolve, 100));
   check((await outputOf(page)).length === atEnd, 'a key typed into the ended game');
   check((await axeViolations(page)).length === 0, `axe at the end: ${await axeViolations(page)}`);
 
-  // Play again: the program afresh, nothing carried over.
-  await page.keyboard.press('Enter');
+  // Typed on past the end (n c q q x n c w, say): nothing starts.
+  for (const key of ['x', 'Enter', 'n', 'Enter', ' ']) {
+    await page.keyboard.press(key);
+  }
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(await page.evaluate(() => verdane.runs === 1 && verdane.ended &&
+                            !document.getElementById('again').hidden),
+        'keys typed ahead past the end started a new game');
+
+  // Play again, on the player's own click: the program afresh, nothing
+  // carried over.
+  await page.click('#again');
   await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
   await new Promise((resolve) => setTimeout(resolve, 200));
   const fresh = await page.evaluate(() => ({
@@ -1337,6 +1350,113 @@ async function kept(browser) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
+// A player's game is never lost to what another part of the page, another
+// tab or a file does: the Next key at the title and a new game before its
+// first square leave the last game offered and kept; another tab's end
+// leaves this tab's game kept; an empty file is refused; a loaded file
+// leaves the game it replaced offered; a game saved with a NUL loads.
+async function nothingLost(browser) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-lost-'));
+  const copy = path.join(work, 'site');
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const server = await host(copy);
+  const { origin } = server;
+  const offered = (page) => page.evaluate(() => !document.getElementById('continue').hidden);
+  const status = (page) => page.evaluate(() => document.getElementById('status').textContent);
+  const screenOf = async (page) => lastLines(await logText(page), ROWS);
+  const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+
+  // A game left at a square: the last game.
+  const first = await openPage(browser, origin);
+  for (const line of ['n', 'c', 'w', 'w']) {
+    await enter(first.page, line);
+  }
+  const left = await screenOf(first.page);
+  await first.page.close();
+
+  // A new tab: Next (it types c) at the title, then a new game up to its
+  // story: the last game stays offered, and is still the one kept.
+  const second = await openPage(browser, origin);
+  check(await offered(second.page), 'a new tab does not offer the last game');
+  check(!(await second.page.$$eval('button', (all) => all.some((b) => b.id !== 'continue' &&
+    /continue/i.test(b.textContent + (b.getAttribute('aria-label') ?? ''))))),
+        'a control shares its name with Continue the last game');
+  await second.page.click('#command button[data-key="c"]');
+  await settled(second.page);
+  await enter(second.page, 'n');
+  check(await offered(second.page), 'a key at the title and a new game before its first square took the offer away');
+  const third = await openPage(browser, origin);
+  await third.page.click('#continue');
+  await third.page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  check(same(await screenOf(third.page), left), 'a new game before its first square wrote over the last game');
+  // The second tab's game reaches a square: the offer goes there.
+  await second.page.bringToFront();
+  await enter(second.page, 'c');
+  check(!(await offered(second.page)), 'a game at its first square still offers another');
+
+  // Another tab's end: the third tab plays on (it took the last game up),
+  // the second ends its game and plays again; both close; a new tab offers
+  // the third's game.
+  await third.page.bringToFront();
+  await enter(third.page, 'e');
+  const playing = await screenOf(third.page);
+  await second.page.bringToFront();
+  await enter(second.page, 'q');
+  await enter(second.page, 'q');
+  await second.page.waitForFunction(() => verdane.ended);
+  await second.page.click('#again');
+  await second.page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  await second.page.close();
+  await third.page.close();
+  const fourth = await openPage(browser, origin, undefined, { downloads: true });
+  check(await offered(fourth.page), 'another tab\'s end dropped the last unfinished game');
+  await fourth.page.click('#continue');
+  await fourth.page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+  check(same(await screenOf(fourth.page), playing), 'another tab\'s end dropped the game it did not play');
+  check(/last game went on/.test(await status(fourth.page)), `after Continue the page says ${JSON.stringify(await status(fourth.page))}`);
+
+  // Files: an empty one, or one of blank lines, is refused and the game
+  // goes on; one with a game takes its place, the game it replaced offered.
+  const upload = async (bytes) => {
+    const name = path.join(work, 'game.txt');
+    fs.writeFileSync(name, bytes);
+    await (await fourth.page.$('#game-file')).uploadFile(name);
+  };
+  const before = await logText(fourth.page);
+  for (const bytes of [Buffer.alloc(0), Buffer.from('\n\r\n  \n')]) {
+    await upload(bytes);
+    await fourth.page.waitForFunction(() => /no typed line/.test(document.getElementById('status').textContent),
+                                      { timeout: 5000 }).catch(() => {});
+    check(/no typed line/.test(await status(fourth.page)) && await logText(fourth.page) === before &&
+          await fourth.page.evaluate(() => verdane.runs) === 2,
+          `an empty file: the page says ${JSON.stringify(await status(fourth.page))}, the game did not go on`);
+  }
+  await upload(Buffer.from('h\nx\nn\nc\ns\n'));
+  await fourth.page.waitForFunction(() => verdane.runs === 3 && verdane.settled);
+  check(await offered(fourth.page), 'a loaded file left the game it replaced without a way back');
+
+  // A NUL handed over (the byte hook types what no keyboard does): the
+  // game saved still loads, and reaches the same screen.
+  await fourth.page.evaluate(() => verdane.typeBytes([0]));
+  await enter(fourth.page, '');
+  await enter(fourth.page, 'e');
+  const withNul = await screenOf(fourth.page);
+  await fourth.page.click('#save-game');
+  const saved = await lastDownload(fourth.page, 1);
+  await upload(Buffer.from(saved.base64, 'base64'));
+  await fourth.page.waitForFunction(() => verdane.runs === 4 && verdane.settled);
+  check(same(await screenOf(fourth.page), withNul), `a game saved with a NUL does not load to its screen: ${await status(fourth.page)}`);
+
+  // The game the file replaced comes back.
+  const back = await openPage(browser, origin);
+  check(await offered(back.page), 'the game a file replaced is not offered in a new tab');
+  noErrors([...first.errors, ...second.errors, ...third.errors, ...fourth.errors, ...back.errors], 'nothing lost');
+  await back.page.close();
+  await fourth.page.close();
+  await server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 // The headers a host sends with the configuration the build wrote: the
 // page's policy (with frame-ancestors), the types, the cache and the
 // compressed copies; that policy refuses an inline script on a page without
@@ -1436,6 +1556,7 @@ try {
   } else if (part === 'app') {
     await app(browser);
     await kept(browser);
+    await nothingLost(browser);
     await hosted(browser);
   } else {
     await pageBehaviour(browser, server.origin);
