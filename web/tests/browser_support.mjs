@@ -25,7 +25,7 @@ const types = {
 // `extra` (a map of path to [type, text]) beside them, on `port` or a free
 // one. `hold` maps a path to a promise the answer waits for (a slow line,
 // for one file).
-export function serveSite(dir, extra = {}, hold = {}, port = 0) {
+export function serveSite(dir, extra = {}, hold = {}, port = 0, headers = {}) {
   const root = path.resolve(dir);
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -43,7 +43,7 @@ export function serveSite(dir, extra = {}, hold = {}, port = 0) {
       response.end();
       return;
     }
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream', ...headers });
     fs.createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));

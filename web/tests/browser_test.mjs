@@ -1350,6 +1350,52 @@ async function kept(browser) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
+// A new build's cache holds the new build's files behind a host that lets
+// the browser keep them: one that sends max-age, and one that sends old
+// dates and nothing else (as Python's own server does for files of weeks
+// ago), with which a browser keeps a file for days.
+async function freshUpdate(browser) {
+  const old = new Date(Date.now() - 60 * 24 * 3600 * 1000).toUTCString();
+  for (const [what, headers] of [['max-age', { 'Cache-Control': 'max-age=600' }], ['old dates', { 'Last-Modified': old }]]) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-fresh-'));
+    const copy = path.join(work, 'site');
+    fs.cpSync(siteDir, copy, { recursive: true });
+    const plain = await serveSite(copy, {}, {}, 0, headers);
+    const origin = `http://127.0.0.1:${plain.address().port}`;
+    const workerScript = () => fs.readFileSync(path.join(copy, 'service-worker.js'), 'utf8');
+    const { page, errors } = await openPage(browser, origin);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The files again, into the browser's HTTP cache, as a second visit has them.
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    fs.appendFileSync(path.join(copy, 'style.css'), '\n/* the next build */\n');
+    execFileSync('cmake', [`-DSITE_DIR=${copy}`, `-DTEMPLATE=${path.join(webDir, 'service-worker.js.in')}`,
+      `-DFILES=${workerScript().match(/const FILES = \[([^\]]*)\]/)[1].replace(/'/g, '').split(', ').join(';')}`,
+      '-P', path.join(webDir, 'service_worker.cmake')]);
+    const cache = workerScript().match(/const CACHE = '([^']+)'/)[1];
+    const held = await page.evaluate(async (name) => {
+      for (let tries = 0; tries < 30; ++tries) {
+        const registration = await navigator.serviceWorker.getRegistration();
+        if (registration.waiting) {
+          const style = await (await caches.open(name)).match('style.css');
+          return style ? style.text() : 'no style.css';
+        }
+        if (!registration.installing) {
+          await registration.update().catch(() => {});
+        }
+        await new Promise((resolve) => setTimeout(resolve, 500));
+      }
+      return 'no new build waiting';
+    }, cache);
+    check(held.includes('the next build'), `behind a host that sends ${what}, the new build's cache holds ` +
+          `${held.includes('the next build') ? 'its' : 'the old'} style.css: ${held.slice(-60)}`);
+    noErrors(errors, `the update behind ${what}`);
+    await page.close();
+    await new Promise((resolve) => plain.close(resolve));
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // A player's game is never lost to what another part of the page, another
 // tab or a file does: the Next key at the title and a new game before its
 // first square leave the last game offered and kept; another tab's end
@@ -1557,6 +1603,7 @@ try {
     await app(browser);
     await kept(browser);
     await nothingLost(browser);
+    await freshUpdate(browser);
     await hosted(browser);
   } else {
     await pageBehaviour(browser, server.origin);
