@@ -36,9 +36,11 @@ export function createLogView(log, spoken) {
   let drawScheduled = false;
   let spokenTimer = 0;
   let unsaidTimer = 0;
+  let left = null;     // where the last draw left the page's and the console's scroll
 
   function clear() {
     shown = null;
+    left = null;
     log.replaceChildren();
     last = null;
     length = 0;
@@ -130,26 +132,38 @@ export function createLogView(log, spoken) {
       root.scrollTop = root.scrollHeight;
     }
     const first = last === null ? null : firstLine();
-    if (first === null) {
+    if (first !== null) {
+      const box = log.getBoundingClientRect();
+      const inLog = Math.max(0, box.top) - first.top;
+      if (log.scrollHeight > log.clientHeight + 1 && inLog > 0) {
+        log.scrollTop -= inLog; // the console scrolls by itself (a wide window)
+      } else if (root && first.top < 0) {
+        root.scrollTop += first.top;
+      }
+    }
+    left = { page: root?.scrollTop ?? 0, log: log.scrollTop };
+  }
+  // What is seen of the page grows or shrinks (a phone's address bar, a
+  // window resized): a reader who has not moved since the last screen was
+  // drawn sees it placed again by the same rule, its first line in view;
+  // one who has scrolled keeps the place they scrolled to. While the line
+  // is being typed (a phone's keyboard opening), its prompt stays in view,
+  // above the field.
+  window.visualViewport?.addEventListener('resize', () => {
+    const root = document.scrollingElement;
+    const unmoved = left !== null && Math.abs((root?.scrollTop ?? 0) - left.page) <= 1 &&
+      Math.abs(log.scrollTop - left.log) <= 1;
+    if (last === null || !unmoved) {
       return;
     }
-    const box = log.getBoundingClientRect();
-    const inLog = Math.max(0, box.top) - first.top;
-    if (log.scrollHeight > log.clientHeight + 1 && inLog > 0) {
-      log.scrollTop -= inLog; // the console scrolls by itself (a wide window)
-    } else if (root && first.top < 0) {
-      root.scrollTop += first.top;
-    }
-  }
-  // A phone's keyboard opening shrinks what is seen of the page: the prompt
-  // stays in view, above the field.
-  window.visualViewport?.addEventListener('resize', () => {
-    if (last !== null) {
+    if (document.activeElement?.tagName === 'INPUT') {
       log.scrollTop = log.scrollHeight;
-      const root = document.scrollingElement;
       if (root) {
         root.scrollTop = root.scrollHeight;
       }
+      left = { page: root?.scrollTop ?? 0, log: log.scrollTop };
+    } else {
+      follow();
     }
   });
 

@@ -861,6 +861,39 @@ async function everyPlayer(browser, origin) {
     await page.close();
   });
 
+  // What is seen of the page changes height (a phone's address bar, 56 px):
+  // the screen's first line stays in view, and a reader who scrolled keeps
+  // their place.
+  await part('a window that changes height keeps the reader\'s place', async () => {
+    const phone = { width: 375, height: 667, isMobile: true, hasTouch: true };
+    const { page, errors } = await openPage(browser, origin, phone);
+    for (const key of ['n', 'c']) {
+      await page.tap(`#controls button[data-key="${key}"]`);
+      await settled(page);
+    }
+    await page.evaluate(() => document.activeElement?.blur());
+    const resized = async (height) => {
+      await page.setViewport({ ...phone, height });
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    };
+    for (const height of [611, 667, 611]) {
+      await resized(height);
+      const seen = await inView(page);
+      check(!seen.outside.some((b) => b.startsWith('first')), `${height} px high: the screen's first line is out of view: ${seen.outside.join(', ')}`);
+    }
+    await page.evaluate(() => window.scrollBy(0, -120));
+    const place = await page.evaluate(() => [document.scrollingElement.scrollTop,
+      document.getElementById('console').scrollTop]);
+    await resized(667);
+    const after = await page.evaluate(() => [document.scrollingElement.scrollTop,
+      document.getElementById('console').scrollTop]);
+    check(Math.abs(after[0] - place[0]) <= 1 && Math.abs(after[1] - place[1]) <= 1,
+          `a reader who scrolled to ${place} was moved to ${after} by a change of height`);
+    noErrors(errors, 'a change of height');
+    await page.close();
+  });
+
   // 5: lines entered before the page's script runs are never sent to the
   // server (its policy forbids it) and are played once the game is ready.
   await part('lines entered before the script runs', async () => {
