@@ -66,12 +66,27 @@ export function createTyping({ form, field, buttons }, sink) {
     }
   });
 
-  // A printable key with nothing focused (after a tap on a key, on a touch
-  // screen with a keyboard) goes to the field, and the typing with it.
+  // A printable key or Enter meant for the game reaches it from anywhere
+  // but another text field: with nothing focused (after a tap on a key, on
+  // a touch screen with a keyboard), after a click on a button or on the
+  // log. The typing goes to the field, and Enter hands its line over rather
+  // than press the button clicked again. A control the keyboard itself is
+  // on (Tab brought it there) keeps Enter and Space for its own.
   document.addEventListener('keydown', (event) => {
-    const nowhere = document.activeElement === null || document.activeElement === document.body;
-    if (!closed && nowhere && event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey) {
-      field.focus();
+    const at = document.activeElement;
+    const enterKey = event.key === 'Enter';
+    if (closed || at === field || event.defaultPrevented || event.ctrlKey || event.metaKey || event.altKey ||
+        !(enterKey || event.key.length === 1) || at?.closest?.('input, textarea, select, [contenteditable]')) {
+      return;
+    }
+    if ((enterKey || event.key === ' ') && at?.matches?.(':focus-visible') && at !== document.body &&
+        at?.closest?.('button, a, summary, [role="button"]')) {
+      return;
+    }
+    field.focus();
+    if (enterKey) {
+      event.preventDefault();
+      enter(takeField());
     }
   });
 

@@ -861,6 +861,46 @@ async function everyPlayer(browser, origin) {
     await page.close();
   });
 
+  // Keys meant for the game reach it after a click on a header button or on
+  // the log, and Enter does not press the button clicked again; a button
+  // the keyboard is on keeps Enter for its own.
+  await part('keys after a click elsewhere on the page', async () => {
+    const { page, errors } = await openPage(browser, origin);
+    await enter(page, 'n');
+    await enter(page, 'c');
+    const size = () => page.evaluate(() => document.documentElement.dataset.text ?? '0');
+    const typeOn = async (text) => {
+      await page.keyboard.type(text);
+      await page.keyboard.press('Enter');
+      await settled(page);
+    };
+    await page.click('#larger');
+    const larger = await size();
+    await typeOn('w');
+    check(await size() === larger, 'Enter after a click on Larger text pressed it again');
+    check((await lastScreen(page)).includes('To the West is a bridge over the river.'),
+          'a line typed after a click on Larger text did not reach the game');
+    await page.click('#console');
+    const before = (await outputOf(page)).length;
+    await typeOn('e');
+    check((await outputOf(page)).length > before && (await lastScreen(page)).includes('To the East is your town'),
+          'a line typed after a click on the log did not reach the game');
+    // The keyboard on a button (Shift+Tab from Larger text to Smaller
+    // text): Enter is the button's, and nothing reaches the game.
+    const written = (await outputOf(page)).length;
+    await page.focus('#larger');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const focused = await page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('Enter');
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    check(focused === 'smaller' && await size() !== larger && (await outputOf(page)).length === written,
+          `Enter on a button the keyboard is on (${focused}) did not press it, or reached the game`);
+    noErrors(errors, 'keys after a click');
+    await page.close();
+  });
+
   // What is seen of the page changes height (a phone's address bar, 56 px):
   // the screen's first line stays in view, and a reader who scrolled keeps
   // their place.
