@@ -10,6 +10,7 @@ export function createHook(win, { logText, typeBytes, endInput }) {
     settled: false,      // it waits, and its screen is drawn
     ended: false,        // the program has finished
     runs: 0,             // how many times the program has been started
+    offerKnown: false,   // the page knows whether a last game is to be offered
     memoryBytes: 0,      // the program's memory at its last wait
     replayMs: null,      // after a reload, how long the program took to play the game back
     restoreMs: null,     // and how long from the page's start to the screen it came back to

@@ -6,8 +6,12 @@
 // game replaced. Each tab keeps its own game in its session storage too
 // (record.js); the two are kept, and fail, each on its own. The first time a
 // game is kept, the browser is asked to keep the page's storage (it may
-// clear it under pressure otherwise); never with a prompt on load.
+// clear it under pressure otherwise); never with a prompt on load. Every
+// game kept is also kept where a crash cannot undo it (durable.js): local
+// storage may lose the last seconds of a browser that is killed.
 //
+//   ready          a promise: the games kept where a crash cannot undo them
+//                  are known (what the page offers waits for it)
 //   keep(record)   this owner's game as it stands; forget(): this owner's
 //                  game no longer kept (it has ended)
 //   newest()       the newest game of another owner ({ name, record }), or null
@@ -46,8 +50,9 @@ function entryOf(name, value) {
 
 // `storage`: a getter of localStorage (it throws where there is none);
 // `persist`: navigator.storage.persist, or null; `session`: a getter of the
-// tab's sessionStorage, where its owner id is kept.
-export function createLastGame(storage, persist, session = storage) {
+// tab's sessionStorage, where its owner id is kept; `durable`: the copy a
+// crash cannot undo (createDurable), or null.
+export function createLastGame(storage, persist, session = storage, durable = null) {
   let asked = false;
   let notice = '';
   let told = false;
@@ -88,35 +93,73 @@ export function createLastGame(storage, persist, session = storage) {
     own(newOwner());
   }
   const name = () => PREFIX + owner;
-  // Every game kept, newest first.
-  const entries = () => quietly((store) => {
-    const all = [];
-    for (let at = 0; at < store.length; ++at) {
-      const key = store.key(at);
-      if (key === LAST_GAME || key?.startsWith(PREFIX)) {
-        const entry = entryOf(key, store.getItem(key) ?? '');
-        if (entry) {
-          all.push(entry);
-        }
+  // The durable copies, as they were loaded and as they have been written since.
+  let copies = new Map();
+  const ready = durable === null ? Promise.resolve()
+    : durable.load().then((kept) => {
+      for (const [key, value] of copies) {
+        kept.set(key, value);
       }
+      copies = kept;
+    }, () => {});
+  // Every game kept, newest first: of a game in both stores, the newer.
+  const entries = () => {
+    const found = new Map();
+    const add = (key, value) => {
+      const entry = key === LAST_GAME || key?.startsWith(PREFIX) ? entryOf(key, value ?? '') : null;
+      if (entry && !(found.get(key)?.stamp >= entry.stamp)) {
+        found.set(key, entry);
+      }
+    };
+    quietly((store) => {
+      for (let at = 0; at < store.length; ++at) {
+        const key = store.key(at);
+        add(key, store.getItem(key));
+      }
+    });
+    for (const [key, value] of copies) {
+      add(key, value);
     }
-    return all.sort((a, b) => b.stamp - a.stamp);
-  }, []);
+    return [...found.values()].sort((a, b) => b.stamp - a.stamp);
+  };
+  function remove(key) {
+    quietly((store) => store.removeItem(key));
+    if (durable !== null) {
+      copies.delete(key);
+      durable.remove(key);
+    }
+  }
   const newest = () => entries().find((entry) => entry.name !== name()) ?? null;
+  // Kept in both stores, each on its own: the error of local storage, if
+  // any, is thrown once the durable copy is on its way.
   function write(record) {
     // Later than every game kept, whichever tab kept it.
     stamp = Math.max(Date.now(), stamp + 1, (entries()[0]?.stamp ?? 0) + 1);
-    storage().setItem(name(), valueOf(stamp, record));
+    const value = valueOf(stamp, record);
+    if (durable !== null) {
+      copies.set(name(), value);
+      durable.put(name(), value);
+    }
+    let failure = null;
+    try {
+      storage().setItem(name(), value);
+    } catch (error) {
+      failure = error;
+    }
     // The oldest go once more are kept than the page keeps.
     for (const old of entries().slice(KEPT_GAMES)) {
-      storage().removeItem(old.name);
+      remove(old.name);
+    }
+    if (failure !== null && durable === null) {
+      throw failure;
     }
   }
 
   return {
+    ready,
     keep(record) {
       if (record.length > RECORD_LIMIT) {
-        quietly((store) => store.removeItem(name()));
+        remove(name());
         say(TOO_LONG_TO_KEEP);
         return;
       }
@@ -143,14 +186,14 @@ export function createLastGame(storage, persist, session = storage) {
       // kept all along.
       try {
         write(game.record);
-        storage().removeItem(game.name);
+        remove(game.name);
       } catch {
         // kept where it was
       }
       return game.record;
     },
     forget() {
-      quietly((store) => store.removeItem(name()));
+      remove(name());
     },
     renew() {
       own(newOwner());

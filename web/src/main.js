@@ -10,6 +10,7 @@
 import { createFiles } from './files.js';
 import { BACK, LOADED, RESUMED, createGame } from './game.js';
 import { createHook } from './hook.js';
+import { createDurable } from './durable.js';
 import { createLastGame } from './last_game.js';
 import { compileGame, createLifecycle, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
@@ -48,7 +49,7 @@ function page() {
   const record = createRecord(() => window.sessionStorage);
   const last = createLastGame(() => window.localStorage,
                               navigator.storage?.persist ? () => navigator.storage.persist() : null,
-                              () => window.sessionStorage);
+                              () => window.sessionStorage, createDurable(() => window.indexedDB));
   const hook = createHook(window, {
     logText: log.text, typeBytes: (bytes) => typing.typeBytes(bytes), endInput: () => typing.endInput(),
   });
@@ -57,12 +58,16 @@ function page() {
   window.addEventListener('pagehide', () => record.save(game.record()));
   lifecycle.watchUpdates(registered, () => record.save(game.record()));
   const square = element('console').dataset.square;
+  let playing = false; // the player's own game is kept
   const ui = {
     say: lifecycle.say,
     keys: typing.keys,
     restored: () => lifecycle.restoring(false),
     // The player's own game is kept now: the last game is no longer offered.
-    owned: () => files.offer(false),
+    owned: () => {
+      playing = true;
+      files.offer(false);
+    },
   };
 
   function fail(error) {
@@ -132,7 +137,10 @@ function page() {
     },
   });
   const saved = record.saved();
-  files.offer(saved.length === 0 && last.kept().length > 0);
+  last.ready.then(() => {
+    files.offer(saved.length === 0 && !playing && last.kept().length > 0);
+    hook.flags.offerKnown = true;
+  });
   start(saved).catch(fail);
   // Lines entered before this script ran, which the page's first script
   // kept, are played once the game is ready.

@@ -275,7 +275,7 @@ export async function openPage(browser, origin, viewport = { width: 1000, height
   await page.setViewport(viewport);
   await page.goto(`${origin}/${options.path ?? 'index.html'}`, { waitUntil: options.until ?? 'load' });
   if (options.wait !== false && !options.beforeScripts) {
-    await page.waitForFunction(() => window.verdane && window.verdane.settled);
+    await page.waitForFunction(() => window.verdane && window.verdane.settled && window.verdane.offerKnown);
   }
   return { page, errors };
 }

@@ -1423,6 +1423,43 @@ async function kept(browser) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
+// A crash loses no line: the browser killed by its process id a second
+// after a line was handed over, and started again with the same profile,
+// offers the game, which comes back to that line's screen.
+async function crashSafe() {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-crash-'));
+  const server = await host(siteDir);
+  const profile = path.join(work, 'profile');
+  let own = await launchBrowser(browserName, { profile });
+  let { page, errors } = await openPage(own, server.origin);
+  for (const line of ['n', 'c', 'w', 'w', 's', 'i', 'x', 'e']) {
+    await enter(page, line);
+  }
+  const left = lastLines(await logText(page), ROWS);
+  noErrors(errors, 'before the crash');
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  const killed = own.process();
+  const gone = new Promise((resolve) => killed.once('exit', resolve));
+  killed.kill('SIGKILL');
+  await gone;
+  await own.disconnect().catch(() => {});
+  own = await launchBrowser(browserName, { profile });
+  ({ page, errors } = await openPage(own, server.origin));
+  await page.waitForFunction(() => !document.getElementById('continue').hidden, { timeout: 5000 }).catch(() => {});
+  if (check(await page.evaluate(() => !document.getElementById('continue').hidden),
+            'after a crash, the last game is not offered')) {
+    await page.click('#continue');
+    await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
+    const back = lastLines(await logText(page), ROWS);
+    check(JSON.stringify(back) === JSON.stringify(left),
+          `after a crash a second after its last line, the game came back to\n  ${JSON.stringify(back)}\n  not\n  ${JSON.stringify(left)}`);
+  }
+  noErrors(errors, 'after the crash');
+  await own.close();
+  await server.stop();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 // A new build's cache holds the new build's files behind a host that lets
 // the browser keep them: one that sends max-age, and one that sends old
 // dates and nothing else (as Python's own server does for files of weeks
@@ -1677,6 +1714,7 @@ try {
     await kept(browser);
     await nothingLost(browser);
     await freshUpdate(browser);
+    await crashSafe();
     await hosted(browser);
   } else {
     await pageBehaviour(browser, server.origin);

@@ -140,3 +140,48 @@ test('each failure is said truly, once, and nothing fails', () => {
   assert.equal(none.take(none.newest()), '');
   assert.equal(none.takeNotice(), NO_STORAGE);
 });
+
+// A copy where a crash cannot undo it, as durable.js keeps it: a name and
+// value each, loaded once.
+function durableCopy(kept = new Map()) {
+  return {
+    kept,
+    load: () => Promise.resolve(new Map(kept)),
+    put: (name, value) => kept.set(name, value),
+    remove: (name) => kept.delete(name),
+  };
+}
+
+test('a game whose local storage a crash lost comes back from its durable copy', async () => {
+  const copy = durableCopy();
+  const before = createLastGame(() => storage(), null, () => storage(), copy);
+  before.keep('n\nc\nw\n');
+  // The browser killed: local storage never reached the disk.
+  const after = createLastGame(() => storage(), null, () => storage(), durableCopy(copy.kept));
+  await after.ready;
+  assert.equal(after.kept(), 'n\nc\nw\n');
+  assert.equal(after.take(after.newest()), 'n\nc\nw\n');
+  after.forget();
+  assert.equal(createLastGame(() => storage(), null, () => storage(), copy).kept(), '');
+});
+
+test('of a game in both stores the newer is taken, and each store fails on its own', async () => {
+  const local = storage();
+  const copy = durableCopy();
+  const session = storage();
+  const first = createLastGame(() => local, null, () => session, copy);
+  first.keep('n\nc\n');
+  const stale = new Map(copy.kept);
+  first.keep('n\nc\nw\n');
+  const reloaded = createLastGame(() => local, null, () => storage(), durableCopy(stale));
+  await reloaded.ready;
+  assert.equal(reloaded.kept(), 'n\nc\nw\n', 'an older durable copy won over newer local storage');
+  // Local storage full: the game is still kept, and nothing is said.
+  const copyOfFull = durableCopy();
+  const full = createLastGame(() => storage(0), null, () => storage(), copyOfFull);
+  full.keep('n\nc\n');
+  assert.equal(full.takeNotice(), '');
+  const later = createLastGame(() => storage(0), null, () => storage(), durableCopy(copyOfFull.kept));
+  await later.ready;
+  assert.equal(later.kept(), 'n\nc\n');
+});
