@@ -1425,36 +1425,50 @@ async function kept(browser) {
 
 // A crash loses no line: the browser killed by its process id a second
 // after a line was handed over, and started again with the same profile,
-// offers the game, which comes back to that line's screen.
+// offers the game, which comes back to that line's screen. Then the same
+// after a burst of 400 lines typed ahead (a paste).
 async function crashSafe() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-crash-'));
   const server = await host(siteDir);
   const profile = path.join(work, 'profile');
   let own = await launchBrowser(browserName, { profile });
   let { page, errors } = await openPage(own, server.origin);
-  for (const line of ['n', 'c', 'w', 'w', 's', 'i', 'x', 'e']) {
-    await enter(page, line);
-  }
-  const left = lastLines(await logText(page), ROWS);
-  noErrors(errors, 'before the crash');
-  await new Promise((resolve) => setTimeout(resolve, 1000));
-  const killed = own.process();
-  const gone = new Promise((resolve) => killed.once('exit', resolve));
-  killed.kill('SIGKILL');
-  await gone;
-  await own.disconnect().catch(() => {});
-  own = await launchBrowser(browserName, { profile });
-  ({ page, errors } = await openPage(own, server.origin));
-  await page.waitForFunction(() => !document.getElementById('continue').hidden, { timeout: 5000 }).catch(() => {});
-  if (check(await page.evaluate(() => !document.getElementById('continue').hidden),
-            'after a crash, the last game is not offered')) {
+  const rounds = [
+    ['eight lines', async () => {
+      for (const line of ['n', 'c', 'w', 'w', 's', 'i', 'x', 'e']) {
+        await enter(page, line);
+      }
+    }],
+    ['a burst of 400 lines', async () => {
+      await menuPaste(page, 'w\ne\n'.repeat(199) + 'w\n');
+      await page.waitForFunction(() => verdane.settled && document.getElementById('line').value === '',
+                                 { timeout: 60000 });
+      await enter(page, 'i');
+    }],
+  ];
+  for (const [what, play] of rounds) {
+    await play();
+    const left = lastLines(await logText(page), ROWS);
+    noErrors(errors, `before the crash after ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const killed = own.process();
+    const gone = new Promise((resolve) => killed.once('exit', resolve));
+    killed.kill('SIGKILL');
+    await gone;
+    await own.disconnect().catch(() => {});
+    own = await launchBrowser(browserName, { profile });
+    ({ page, errors } = await openPage(own, server.origin));
+    if (!check(await page.evaluate(() => !document.getElementById('continue').hidden),
+               `after a crash a second after ${what}, the last game is not offered`)) {
+      break;
+    }
     await page.click('#continue');
     await page.waitForFunction(() => verdane.runs === 2 && verdane.settled);
     const back = lastLines(await logText(page), ROWS);
     check(JSON.stringify(back) === JSON.stringify(left),
-          `after a crash a second after its last line, the game came back to\n  ${JSON.stringify(back)}\n  not\n  ${JSON.stringify(left)}`);
+          `after a crash a second after ${what}, the game came back to\n  ${JSON.stringify(back)}\n  not\n  ${JSON.stringify(left)}`);
+    noErrors(errors, `after the crash after ${what}`);
   }
-  noErrors(errors, 'after the crash');
   await own.close();
   await server.stop();
   fs.rmSync(work, { recursive: true, force: true });
