@@ -24,6 +24,9 @@
 import { RECORD_LIMIT } from './record.js';
 
 export const LAST_GAME = 'verdane.last';
+// Kept once the page has said that the browser may clear its storage: it is
+// said once in a browser, not at every visit.
+export const TOLD_NOT_KEPT = 'verdane.told';
 // The name the tab's owner id is kept under in its session storage, so that
 // a reload goes on keeping the same game.
 export const OWNER = 'verdane.owner';
@@ -55,11 +58,12 @@ function entryOf(name, value) {
 export function createLastGame(storage, persist, session = storage, durable = null) {
   let asked = false;
   let notice = '';
-  let told = false;
+  const told = new Set();
   let stamp = 0;
+  // Each sentence once: one said does not silence another.
   const say = (sentence) => {
-    if (!told) {
-      told = true;
+    if (!told.has(sentence)) {
+      told.add(sentence);
       notice = sentence;
     }
   };
@@ -172,7 +176,13 @@ export function createLastGame(storage, persist, session = storage, durable = nu
       if (!asked) {
         asked = true;
         if (persist) {
-          persist().then((granted) => granted || say(NOT_KEPT), () => say(NOT_KEPT));
+          const refused = () => {
+            if (quietly((store) => store.getItem(TOLD_NOT_KEPT), null) === null) {
+              say(NOT_KEPT);
+              quietly((store) => store.setItem(TOLD_NOT_KEPT, '1'));
+            }
+          };
+          persist().then((granted) => granted || refused(), refused);
         }
       }
     },

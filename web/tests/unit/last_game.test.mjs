@@ -21,6 +21,26 @@ function browser() {
   };
 }
 
+test('that the browser may clear the games is said once in a browser, and silences nothing', async () => {
+  const local = storage();
+  const visit = () => createLastGame(() => local, () => Promise.resolve(false), () => storage());
+  const first = visit();
+  first.keep('n\nc\n');
+  await settle();
+  assert.equal(first.takeNotice(), NOT_KEPT);
+  const second = visit();
+  second.keep('n\nc\n');
+  await settle();
+  assert.equal(second.takeNotice(), '', 'said again at the next visit');
+  // Storage full after that notice: said too.
+  const full = createLastGame(() => storage(20), () => Promise.resolve(false), () => storage());
+  full.keep('n\nc\n');
+  await settle();
+  assert.equal(full.takeNotice(), NOT_KEPT);
+  full.keep(`n\nc\n${'w\n'.repeat(10)}`);
+  assert.equal(full.takeNotice(), FULL, 'the notice that the browser may clear the game silenced a full storage');
+});
+
 test('the game is kept, and the browser asked once to keep it, never before', async () => {
   for (const [answer, notice] of [[true, ''], [false, NOT_KEPT], ['throws', NOT_KEPT]]) {
     let asked = 0;
