@@ -16,6 +16,19 @@ export const NEW_BUILD = 'A new version of Verdane is ready.';
 export const UPDATE = 'Update now';
 export const UNSUPPORTED = 'Verdane needs a browser that runs WebAssembly. This one does not, so the game ' +
   'cannot start here; any current version of Chromium, Firefox or Safari will do.';
+export const NOT_FETCHED = 'The game\'s file could not be fetched (the network may be down, and this browser ' +
+  'has not kept it yet), so the game cannot start: reload the page once the network is back.';
+
+// The game's file did not arrive: no answer, or not the file.
+class NotFetched extends Error {}
+
+// What the page says when the game cannot start, by why.
+export function failureOf(error) {
+  if (error instanceof NotFetched) {
+    return NOT_FETCHED;
+  }
+  return 'The game could not run in this browser: ' + (error && error.message ? error.message : error);
+}
 
 // The game's file is asked for and compiled by the page's first script,
 // while the page is laid out; where that did not start, or failed (a
@@ -25,7 +38,14 @@ export function compileGame(url = 'verdane.wasm') {
   if (typeof WebAssembly !== 'object') {
     return null;
   }
-  const whole = () => fetch(url).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  const whole = () => fetch(url).then((response) => {
+    if (!response.ok) {
+      throw new NotFetched(`${url}: ${response.status}`);
+    }
+    return response.arrayBuffer();
+  }, (error) => {
+    throw new NotFetched(String(error));
+  }).then((bytes) => WebAssembly.compile(bytes));
   return window.verdaneModule ? window.verdaneModule.catch(whole) : whole();
 }
 

@@ -12,7 +12,7 @@ import { BACK, LOADED, RESUMED, createGame } from './game.js';
 import { createHook } from './hook.js';
 import { createDurable } from './durable.js';
 import { createLastGame } from './last_game.js';
-import { compileGame, createLifecycle, registerWorker, UNSUPPORTED } from './lifecycle.js';
+import { compileGame, createLifecycle, failureOf, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
 import { createRecord } from './record.js';
@@ -71,7 +71,7 @@ function page() {
   };
 
   function fail(error) {
-    lifecycle.say('The game could not run in this browser: ' + (error && error.message ? error.message : error));
+    lifecycle.say(failureOf(error));
     typing.keys(false);
     throw error;
   }

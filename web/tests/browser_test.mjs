@@ -1192,6 +1192,19 @@ async function app(browser) {
   // Another app on the same origin keeps its cache through our updates.
   await page.evaluate(async () => (await caches.open('another-app')).put('/theirs', new Response('theirs')));
   noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline, with a query');
+  // Offline, with the game's file gone from the cache: the page says that
+  // it could not be fetched, not that the browser cannot run the game.
+  await page.evaluate(async () => {
+    for (const name of (await caches.keys()).filter((key) => key.startsWith('verdane-'))) {
+      await (await caches.open(name)).delete('verdane.wasm', { ignoreSearch: true });
+    }
+  });
+  await page.close();
+  ({ page, errors } = await openPage(browser, origin, undefined, { wait: false }));
+  await page.waitForFunction(() => /could not/.test(document.getElementById('status').textContent), { timeout: 10000 })
+    .catch(() => {});
+  const missing = await page.evaluate(() => document.getElementById('status').textContent);
+  check(/could not be fetched/.test(missing), `offline with the game's file not kept, the page says ${JSON.stringify(missing)}`);
   await page.close();
 
   // A new build replaces the old one's cache, but not under a page that is
