@@ -97,12 +97,14 @@ export function createLastGame(storage, persist, session = storage, durable = nu
     own(newOwner());
   }
   const name = () => PREFIX + owner;
-  // The durable copies, as they were loaded and as they have been written since.
+  // The durable copies as they were loaded, less those written or removed
+  // since (local storage has the newer; a game's lines are not held twice).
   let copies = new Map();
+  const since = new Set();
   const ready = durable === null ? Promise.resolve()
     : durable.load().then((kept) => {
-      for (const [key, value] of copies) {
-        kept.set(key, value);
+      for (const key of since) {
+        kept.delete(key);
       }
       copies = kept;
     }, () => {});
@@ -130,6 +132,7 @@ export function createLastGame(storage, persist, session = storage, durable = nu
     quietly((store) => store.removeItem(key));
     if (durable !== null) {
       copies.delete(key);
+      since.add(key);
       durable.remove(key);
     }
   }
@@ -141,7 +144,8 @@ export function createLastGame(storage, persist, session = storage, durable = nu
     stamp = Math.max(Date.now(), stamp + 1, (entries()[0]?.stamp ?? 0) + 1);
     const value = valueOf(stamp, record);
     if (durable !== null) {
-      copies.set(name(), value);
+      copies.delete(name());
+      since.add(name());
       durable.put(name(), value);
     }
     let failure = null;
