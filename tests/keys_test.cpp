@@ -72,11 +72,12 @@ TEST(Keys, TheManualPageGivesEachScreensKeys) {
 
 TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   // The page's build writes the keys page_keys prints: a line per letter,
-  // "n<tab>N: North, or a new game", then the line every square's screen
-  // shows, then the line on what a square's keys do.
+  // "n<tab>N: North, or a new game", then for the title menu and a square a
+  // line that screen alone shows and its keys, then the line on what a
+  // square's keys do.
   std::map<char, std::string> printed;
   std::string how;
-  std::string square;
+  std::map<std::string, std::pair<std::string, std::string>> screens;
   FILE* pipe = popen(VERDANE_PAGE_KEYS, "r");
   ASSERT_NE(pipe, nullptr);
   std::string text;
@@ -91,8 +92,11 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
     ASSERT_NE(tab, std::string::npos) << line;
     if (line.starts_with("how\t")) {
       how = line.substr(tab + 1);
-    } else if (line.starts_with("square\t")) {
-      square = line.substr(tab + 1);
+    } else if (line.starts_with("square\t") || line.starts_with("title\t")) {
+      const std::size_t keys_at = line.find('\t', tab + 1);
+      ASSERT_NE(keys_at, std::string::npos) << line;
+      screens[line.substr(0, tab)] = {line.substr(tab + 1, keys_at - tab - 1),
+                                      line.substr(keys_at + 1)};
     } else {
       ASSERT_EQ(tab, 1U) << line;
       EXPECT_TRUE(printed.emplace(line[0], line.substr(tab + 1)).second) << "twice: " << line;
@@ -109,8 +113,21 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   }
   EXPECT_EQ(printed.size(), letters.size());
   EXPECT_EQ(how, key_line(KeyScreen::SQUARE).view());
-  // The page knows a square by that line: every plain cell's screen shows
-  // it as a line of its own, and no other screen does.
+  // The keys of each screen, as the table gives them.
+  for (const auto& [name, screen] :
+       {std::pair{"title", KeyScreen::TITLE_MENU}, std::pair{"square", KeyScreen::SQUARE}}) {
+    std::string typed;
+    for (const Key& key : keys) {
+      typed += key.screen == screen ? std::string{static_cast<char>(key.letter - 'A' + 'a')} : "";
+    }
+    EXPECT_EQ(screens[name].second, typed) << "the keys of the " << name;
+  }
+  // The page knows the title by its line, and a square by its own: every
+  // plain cell's screen shows that line, and no other screen shows either.
+  const std::string& title = screens["title"].first;
+  ASSERT_FALSE(title.empty());
+  EXPECT_NE(play_verdane_in_memory("").find("\n" + title + "\n"), std::string::npos);
+  const std::string& square = screens["square"].first;
   ASSERT_FALSE(square.empty());
   std::size_t squares = 0;
   for (std::size_t region = 0; region < regions(); ++region) {
@@ -119,6 +136,8 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
         const Cell& cell = cell_at(area_code(region), column, row);
         if (cell.kind == CellKind::PLAIN) {
           EXPECT_NE(screen_of(cell).find("\n" + square + "\n"), std::string_view::npos)
+              << "the square " << area_code(region) << " " << column << "," << row;
+          EXPECT_EQ(screen_of(cell).find(title), std::string_view::npos)
               << "the square " << area_code(region) << " " << column << "," << row;
           ++squares;
         }
@@ -129,9 +148,11 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   for (const char* typed : {"", "h\n", "n\n", "n\nx\ni\n"}) {
     const std::string shown = play_verdane_in_memory(typed);
     const std::size_t last_screen = shown.rfind("Command:", shown.size() - 10);
-    EXPECT_EQ(shown.find(square, last_screen == std::string::npos ? 0 : last_screen),
-              std::string::npos)
+    const std::size_t from = last_screen == std::string::npos ? 0 : last_screen;
+    EXPECT_EQ(shown.find(square, from), std::string::npos)
         << "the line of a square on the screen after '" << typed << "'";
+    EXPECT_TRUE(std::string_view(typed).empty() || shown.find(title, from) == std::string::npos)
+        << "the line of the title on the screen after '" << typed << "'";
   }
 }
 

@@ -2,14 +2,17 @@
 // beside the game and writes the keys into the page. One line per key, in
 // the order of a square's keys and then the title menu's: its letter as
 // typed, a tab, and what a screen reader calls it ("N: North, or a new
-// game"); then "square", a tab, and the line of its key that ends a game,
-// which every square's screen shows (the page knows a square by it); then
-// "how", a tab, and what a square's keys do, for the page's line on how to
-// play.
+// game"); then for the title menu and for a square: "title" or "square", a
+// tab, a line that screen alone shows (the line of its first key; on a
+// square, of the key that ends a game, which every square shows), a tab,
+// and the letters of its keys (the page knows the screen by that line, and
+// dims the keys it does not take); then "how", a tab, and what a square's
+// keys do, for the page's line on how to play.
 #include <unistd.h>
 
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "game/keys.hpp"
 
@@ -43,12 +46,23 @@ std::string page_keys() {
     text += letter;
     text += ": " + name + "\n";
   }
-  for (const verdane::Key& key : verdane::keys) {
-    if (key.screen == verdane::KeyScreen::SQUARE && key.action == verdane::KeyAction::END_GAME) {
-      text += "square\t";
-      text += key.shows;
-      text += "\n";
+  for (const auto& [name, screen, action] :
+       {std::tuple{"title", verdane::KeyScreen::TITLE_MENU, verdane::KeyAction::NEW_GAME},
+        std::tuple{"square", verdane::KeyScreen::SQUARE, verdane::KeyAction::END_GAME}}) {
+    std::string typed;
+    std::string_view shows;
+    for (const verdane::Key& key : verdane::keys) {
+      if (key.screen == screen) {
+        typed += static_cast<char>(key.letter - 'A' + 'a');
+        shows = key.action == action ? key.shows : shows;
+      }
     }
+    text += name;
+    text += '\t';
+    text += shows;
+    text += '\t';
+    text += typed;
+    text += '\n';
   }
   text += "how\t";
   text += verdane::key_line(verdane::KeyScreen::SQUARE).view();

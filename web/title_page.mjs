@@ -66,7 +66,8 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').repla
 const keyLines = (await run(keysFile)).slice(0, -1).split('\n').map((line) => line.split('\t'));
 const how = keyLines.pop();
 const square = keyLines.pop();
-if (how[0] !== 'how' || square?.[0] !== 'square' || keyLines.length === 0 ||
+const titleMenu = keyLines.pop();
+if (how[0] !== 'how' || square?.[0] !== 'square' || titleMenu?.[0] !== 'title' || keyLines.length === 0 ||
     !keyLines.every(([typed, name]) => /^[a-z]$/.test(typed) && name.startsWith(`${typed.toUpperCase()}: `))) {
   throw new Error(`${keysFile} did not print the keys`);
 }
@@ -83,11 +84,14 @@ for (const [mark, what] of [[MARK, 'the title screen'], [KEYS_MARK, 'the keys'],
     throw new Error(`${templateFile} must hold ${JSON.stringify(mark)} once, where ${what} goes`);
   }
 }
-if (template.split('@SQUARE@').length !== 2) {
-  throw new Error(`${templateFile} must hold @SQUARE@ once, where the line every square shows goes`);
+for (const mark of ['@SQUARE@', '@SQUARE_KEYS@', '@TITLE@', '@TITLE_KEYS@']) {
+  if (template.split(mark).length !== 2) {
+    throw new Error(`${templateFile} must hold ${mark} once, where a screen's line or keys go`);
+  }
 }
 const page = template.replace(RECORD_MARK, RECORD).replace('@TEXT_SIZE@', TEXT_SIZE)
-  .replace('@SQUARE@', escape(square[1]))
+  .replace('@SQUARE@', escape(square[1])).replace('@SQUARE_KEYS@', escape(square[2]))
+  .replace('@TITLE@', escape(titleMenu[1])).replace('@TITLE_KEYS@', escape(titleMenu[2]))
   .replace(KEYS_MARK, buttons).replace(HOW_MARK, escape(how[1]));
 const inline = [...page.matchAll(/<script>([^<]*)<\/script>/g)];
 if (inline.length !== 1 || !inline[0][1].includes(`'${RECORD}'`) || page.split(HASH_MARK).length !== 2) {

@@ -48,11 +48,14 @@ const breathe = () => new Promise((resolve) => {
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
 // parts: the log view, the hook, the record, the last game, the line every
-// square's screen shows (`square`), and ui: say(sentence), keys(enabled),
+// square's screen shows (`square`), the screens whose keys the page knows
+// (`screens`: [{ line, keys }], a line that screen alone shows and the
+// letters it takes), and ui: say(sentence), keys(enabled, letters: the keys
+// the screen takes, or null for any),
 // restored(), owned() (the player's own game is now the one kept: it is
 // called once, when a new game has reached its first square, or a game
 // played back has had a line of the player's).
-export function createGame({ log, hook, record, last, square, ui }, saved = '', backNotice = BACK) {
+export function createGame({ log, hook, record, last, square, screens = [], ui }, saved = '', backNotice = BACK) {
   const lines = createLines();
   const text = createOutputText();
   const restoreStart = performance.now();
@@ -71,6 +74,7 @@ export function createGame({ log, hook, record, last, square, ui }, saved = '', 
   let worthKeeping = saved.length > 0;
   let owned = false;
   let finished = false;
+  let taken = null;      // the keys the screen waited on takes, or null for any
   const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
   const bulk = split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null;
   if (bulk !== null) {
@@ -163,6 +167,7 @@ export function createGame({ log, hook, record, last, square, ui }, saved = '', 
     if (sinceWait.length > 0) {
       const screen = lastScreen(sinceWait);
       worthKeeping ||= screen.includes(square);
+      taken = screens.find(({ line }) => screen.includes(line))?.keys ?? null;
       log.speak(screen);
       sinceWait = '';
     }
@@ -176,7 +181,7 @@ export function createGame({ log, hook, record, last, square, ui }, saved = '', 
       }
     }
     ui.say(record.takeNotice() || last.takeNotice() || notice);
-    ui.keys(true);
+    ui.keys(true, taken);
     const woken = new Promise((resolve) => { wake = resolve; });
     nextFrame().then(() => {
       if (hook.flags.waiting) {

@@ -57,7 +57,8 @@ function page() {
                  () => window.localStorage);
   window.addEventListener('pagehide', () => record.save(game.record()));
   lifecycle.watchUpdates(registered, () => record.save(game.record()));
-  const square = element('console').dataset.square;
+  const { square, squareKeys, title, titleKeys } = element('console').dataset;
+  const screens = [{ line: square, keys: squareKeys }, { line: title, keys: titleKeys }];
   let playing = false; // the player's own game is kept
   const ui = {
     say: lifecycle.say,
@@ -76,7 +77,7 @@ function page() {
     throw error;
   }
   async function start(saved, back = BACK) {
-    const current = createGame({ log, hook, record, last, square, ui }, saved, back);
+    const current = createGame({ log, hook, record, last, square, screens, ui }, saved, back);
     game = current;
     lifecycle.restoring(saved.length > 0);
     typing.welcome();

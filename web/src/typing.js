@@ -6,7 +6,9 @@
 // are put into the line below the keyboard.
 //
 //   createTyping(elements, sink)  sink.line({bytes, echo}), sink.end()
-//   keys(enabled)                 the on-screen keys on or off
+//   keys(enabled, letters)        the on-screen keys on or off; on, only
+//                                 those of `letters` where it is given
+//                                 (the keys the screen takes)
 //   close()                       the game has ended: nothing more is typed
 //   reset()                       a new game: an empty field, no history
 //   typeBytes(bytes)              bytes put into the line, after the field's text
@@ -137,9 +139,9 @@ export function createTyping({ form, field, buttons }, sink) {
   }
 
   return {
-    keys(enabled) {
+    keys(enabled, letters = null) {
       for (const button of buttons) {
-        button.disabled = !enabled;
+        button.disabled = !enabled || (letters !== null && !letters.includes(button.dataset.key));
       }
     },
     // The field takes the typing where there is a keyboard; on a touch

@@ -330,12 +330,24 @@ async function typing(browser, origin) {
     heading: document.querySelector('h1').textContent,
     status: document.getElementById('status').textContent,
     log: document.getElementById('console').getAttribute('role'),
-    keys: [...document.querySelectorAll('#controls button[data-key]')].map((b) => b.disabled),
   }));
   check(start.focus === 'line' && start.label === 'Command: type a letter and press Enter',
         `at load the field has no focus or its label is wrong: ${JSON.stringify(start)}`);
-  check(start.heading === 'Verdane' && start.status === '' && start.log === 'log' && !start.keys.includes(true),
+  check(start.heading === 'Verdane' && start.status === '' && start.log === 'log',
         `the loaded page: ${JSON.stringify(start)}`);
+  // The keys a screen takes are on, the others dimmed: the title's N, H and
+  // Q; every key on a screen that any key continues; a square's N, E, S, W,
+  // I and Q (Next and H do nothing there).
+  const enabled = () => page.evaluate(() => [...document.querySelectorAll('#controls button[data-key]')]
+    .filter((b) => !b.disabled).map((b) => b.dataset.key).sort().join(''));
+  for (const [line, keys] of [[null, 'hnq'], ['n', 'cehinqsw'], ['c', 'einqsw'], ['i', 'cehinqsw'], ['x', 'einqsw']]) {
+    if (line !== null) {
+      await enter(page, line);
+    }
+    const on = await enabled();
+    check(on === keys, `after ${line ?? 'the load'} the keys on are ${on}, not ${keys}`);
+  }
+  await enter(page, 'q');
   check((await axeViolations(page)).length === 0, `axe at the title: ${await axeViolations(page)}`);
   if (chromium) {
     const tree = JSON.stringify(await page.accessibility.snapshot({ interestingOnly: false }));
@@ -1557,15 +1569,15 @@ async function nothingLost(browser) {
   const left = await screenOf(first.page);
   await first.page.close();
 
-  // A new tab: Next (it types c) at the title, then a new game up to its
-  // story: the last game stays offered, and is still the one kept.
+  // A new tab: a key the title does not take (c, as the Next key types it)
+  // and a new game up to its story: the last game stays offered, and is
+  // still the one kept.
   const second = await openPage(browser, origin);
   check(await offered(second.page), 'a new tab does not offer the last game');
   check(!(await second.page.$$eval('button', (all) => all.some((b) => b.id !== 'continue' &&
     /continue/i.test(b.textContent + (b.getAttribute('aria-label') ?? ''))))),
         'a control shares its name with Continue the last game');
-  await second.page.click('#command button[data-key="c"]');
-  await settled(second.page);
+  await enter(second.page, 'c');
   await enter(second.page, 'n');
   check(await offered(second.page), 'a key at the title and a new game before its first square took the offer away');
   const third = await openPage(browser, origin);
