@@ -146,8 +146,10 @@ for line in n x w; do
   [[ $(cat "$work/killed"; echo .) == "$typed." ]] ||
     fail "save: after '$line' the file holds '$(cat -A "$work/killed")'"
 done
-kill -KILL "$player"
-wait "$player" 2>/dev/null
+{
+  kill -KILL "$player"
+  wait "$player"
+} 2>/dev/null
 exec 3>&-
 [[ $(cat "$work/killed"; echo .) == $'n\nx\nw\n.' ]] || fail "save: killed, the file holds '$(cat -A "$work/killed")'"
 # and it plays on to the screen those three lines reached.
