@@ -404,6 +404,10 @@ void print_screen(std::string_view content, std::string_view instruction, std::s
 }
 
 void print_composed_screen(std::string_view screen, std::size_t padding, std::size_t tail) {
+  if (console.terminal == Console::Terminal::NO) {
+    print_text(screen);  // a pipe or a file: the screen as it was composed
+    return;
+  }
   const std::size_t fitted = fitted_padding(padding, screen_height);
   if (fitted == padding) {
     print_text(screen);
