@@ -178,7 +178,7 @@ void keep_line_through(std::size_t end);
 // Fetches the next block of input; false at end of input, or once the
 // streams have failed.
 bool refill_input() {
-  if (!console.from_replay) {
+  if (keeps_game_files && !console.from_replay) {
     keep_line_through(console.input_size);  // the white space read past
   }
   console.input_next = 0;
@@ -187,7 +187,7 @@ bool refill_input() {
   if (console.ended) {
     return false;
   }
-  if (!console.replay.empty()) {
+  if (keeps_game_files && !console.replay.empty()) {
     const std::size_t size = std::min(console.replay.size(), input_block);
     std::memcpy(input_buffer.data(), console.replay.data(), size);
     console.replay.remove_prefix(size);
@@ -441,7 +441,7 @@ void read_command_key(char& key) {
         key = ch;
         if (console.from_replay) {
           console.output_size = 0;  // what the replay printed up to here stays unseen
-        } else if (console.keep_fd >= 0) {
+        } else if (keeps_game_files && console.keep_fd >= 0) {
           const void* line_end = std::memchr(input_buffer.data() + console.input_next, '\n',
                                              console.input_size - console.input_next);
           keep_line_through(line_end == nullptr
@@ -501,7 +501,7 @@ void print_diagnostic_name(std::string_view name) {
 int finish_output() {
   flush_output();
   // A character the input broke off: its bytes, kept as what they were.
-  const std::size_t held = console.held_size;
+  const std::size_t held = keeps_game_files ? console.held_size : 0;
   console.held_size = 0;
   for (std::size_t at = 0; at < held; ++at) {
     keep_bytes(&console.stand_in, 1);

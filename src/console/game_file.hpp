@@ -11,6 +11,15 @@
 
 namespace verdane {
 
+// Whether this build reads and writes game files: the browser page's does
+// not (it keeps its games itself, and hands the game no files), and leaves
+// out all that would.
+#ifdef __wasi__
+inline constexpr bool keeps_game_files = false;
+#else
+inline constexpr bool keeps_game_files = true;
+#endif
+
 // The longest game file taken, in bytes: as long as the page keeps.
 inline constexpr std::size_t game_file_limit = std::size_t{1024} * 1024;
 

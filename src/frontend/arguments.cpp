@@ -189,6 +189,13 @@ std::optional<int> read_arguments(std::span<const char* const> arguments, Option
 }
 
 std::optional<int> open_game_files(const Options& options) {
+  if constexpr (!keeps_game_files) {
+    if (options.load != nullptr || options.save != nullptr) {
+      print_diagnostic("verdane: this build keeps no game files\n");
+      return 1;
+    }
+    return std::nullopt;
+  }
   if (options.load != nullptr) {
     std::string_view lines;
     if (const GameFileResult result = read_game_file(options.load, lines);
