@@ -4,7 +4,7 @@
 // here; what a loaded file holds is handed on as bytes, never shown.
 //
 //   createFiles(elements, actions)  actions: transcript() and game() give
-//                 the bytes to save (or a promise of them); load(bytes)
+//                 the bytes or the Blob to save (or a promise of them); load(bytes)
 //                 takes a file's bytes, never more than a saved game can
 //                 hold and one; resume() is Continue
 //   offer(on)     Continue the last game shown or not

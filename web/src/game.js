@@ -12,7 +12,7 @@
 //                             false once stop() has ended the game first
 //   record()                  every line handed over, as a byte string
 //   keep()                    kept as the last game now, where it is one
-//   transcript(module)        the whole game's text as the page showed it
+//   transcript(module)        the whole game's text as the page showed it (a Blob)
 import { createLines, END } from './lines.js';
 import { lastLinesStart, linesOf } from './record.js';
 import { createReplayTail } from './replay_tail.js';

@@ -598,6 +598,45 @@ async function floods(browser, origin) {
   await page.close();
 }
 
+// Long work without a word: Save transcript of a game of 100,000 moves is
+// made in slices, the page answering all along (made at once, the page froze
+// for over half a second).
+async function longWork(browser, origin) {
+  const { page, errors } = await openPage(browser, origin, undefined, { downloads: true });
+  await enter(page, 'n');
+  await enter(page, 'c');
+  await insertText(page, 'we'.repeat(50000));
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => verdane.settled, { timeout: 60000, polling: 100 });
+  await page.evaluate(() => {
+    window.stalls = { task: 0 };
+    if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) {
+          window.stalls.task = Math.max(window.stalls.task, entry.duration);
+        }
+      }).observe({ type: 'longtask' });
+    }
+  });
+  await page.click('#save-transcript');
+  await page.waitForFunction(() => window.downloads.length === 1 && window.downloads[0].name !== null,
+                             { timeout: 60000, polling: 100 });
+  const made = await page.evaluate(async () => {
+    const { name, blob } = window.downloads[0];
+    const text = await blob.text();
+    return { name, task: window.stalls.task, screens: text.split('Command:').length - 1,
+             end: text.slice(-40) };
+  });
+  // The title's prompt, the first square's, then one a move (the story's
+  // prompt is its own, "Commmand:").
+  check(made.name === 'verdane-transcript.txt' && made.screens === 2 + 100000 && made.end.endsWith('Command:'),
+        `the transcript of 100,000 moves: ${JSON.stringify(made)}`);
+  check(!chromium || made.task <= 400, `Save transcript kept the page from answering for ${Math.round(made.task)} ms`);
+  console.log(`Save transcript of 100,000 moves: longest task ${Math.round(made.task)} ms`);
+  noErrors(errors, 'long work');
+  await page.close();
+}
+
 async function hostile(browser, origin) {
   const { page, errors } = await openPage(browser, origin);
   const shape = () => page.evaluate(() => ({
@@ -1000,6 +1039,7 @@ async function pageBehaviour(browser, origin) {
   await typing(browser, origin);
   await loading(browser, siteDir);
   await floods(browser, origin);
+  await longWork(browser, origin);
   await hostile(browser, origin);
 
   // A browser without WebAssembly gets a sentence that says so.
