@@ -695,7 +695,14 @@ async function everyPlayer(browser, origin) {
     return {
       sideways: document.documentElement.scrollWidth > width + 1,
       wide: controls.filter((c) => { const b = c.getBoundingClientRect(); return b.left < -1 || b.right > width + 1; }).map((c) => c.id || c.textContent),
-      small: controls.filter((c) => { const b = c.getBoundingClientRect(); return b.width < 24 || b.height < 24; }).map((c) => c.id || c.textContent),
+      // Every target 44 px each way, as the keys are (the header's too).
+      small: controls.filter((c) => { const b = c.getBoundingClientRect(); return b.width < 44 || b.height < 43.5; }).map((c) => `${c.id || c.textContent} ${Math.round(c.getBoundingClientRect().height)}`),
+      // Keys on more than one row: never one alone on the last.
+      alone: (() => {
+        const tops = [...document.querySelectorAll('#keys button')].map((k) => Math.round(k.getBoundingClientRect().top));
+        const last = Math.max(...tops);
+        return tops.length > 1 && tops.filter((top) => top === last).length === 1 && tops.some((top) => top !== last);
+      })(),
     };
   }, `(${keysAndField})`);
   const screens = [['n', 'Good Luck'], ['c', 'You are standing on a dirt road.'], ['i', 'SUBSCREEN'],
@@ -711,7 +718,7 @@ async function everyPlayer(browser, origin) {
       await part(where, async () => {
         const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
         const at = await reach(page);
-        check(!at.sideways && at.wide.length === 0 && at.small.length === 0, `${where}: ${JSON.stringify(at)}`);
+        check(!at.sideways && at.wide.length === 0 && at.small.length === 0 && !at.alone, `${where}: ${JSON.stringify(at)}`);
         check((await axeViolations(page)).length === 0, `axe at ${where}: ${await axeViolations(page)}`);
         for (const [key, shows] of screens) {
           if (key === 'n' || key === 'c') {
