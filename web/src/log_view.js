@@ -80,6 +80,10 @@ export function createLogView(log, spoken) {
   function draw() {
     if (shown !== null) {
       keepOrClear();
+      if (pending.length === 0 && last !== null) {
+        follow(); // the screen the page was written with, placed as a new one
+        return;
+      }
     }
     if (pending.length === 0) {
       return; // nothing new: the view stays where it is

@@ -146,9 +146,11 @@ export function createTyping({ form, field, buttons }, sink) {
     },
     // The field takes the typing where there is a keyboard; on a touch
     // screen, focus would bring up the phone's keyboard over the game.
+    // The page stays where the log put it: on the screen's first line,
+    // not scrolled to the field (at 400 % zoom they are far apart).
     welcome() {
       if (keyboardPresent) {
-        field.focus();
+        field.focus({ preventScroll: true });
       }
     },
     close() {

@@ -720,6 +720,14 @@ async function everyPlayer(browser, origin) {
         const at = await reach(page);
         check(!at.sideways && at.wide.length === 0 && at.small.length === 0 && !at.alone, `${where}: ${JSON.stringify(at)}`);
         check((await axeViolations(page)).length === 0, `axe at ${where}: ${await axeViolations(page)}`);
+        // The page opens on the title screen's first line, and shows its
+        // heading and the line on what the keys do.
+        const opened = await inView(page);
+        check(!opened.outside.some((b) => b.startsWith('first')), `${where}, at load: ${opened.outside.join(', ')} out of view`);
+        check(await page.evaluate(() => ['header h1', '#how'].every((q) => {
+          const box = document.querySelector(q).getBoundingClientRect();
+          return box.width > 0 && box.height > 0;
+        })), `${where}: the heading or the line on what the keys do is not shown`);
         for (const [key, shows] of screens) {
           if (key === 'n' || key === 'c') {
             await page.tap(`#controls button[data-key="${key}"]`);
