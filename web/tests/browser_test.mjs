@@ -1507,6 +1507,21 @@ async function kept(browser) {
 // after a line was handed over, and started again with the same profile,
 // offers the game, which comes back to that line's screen. Then the same
 // after a burst of 400 lines typed ahead (a paste).
+// The browser started on `profile` again, a few tries apart should the
+// driver still be putting the profile's settings back.
+async function relaunch(profile) {
+  for (let tries = 1; ; ++tries) {
+    try {
+      return await launchBrowser(browserName, { profile });
+    } catch (error) {
+      if (tries === 5) {
+        throw error;
+      }
+      await new Promise((resolve) => setTimeout(resolve, 500));
+    }
+  }
+}
+
 async function crashSafe() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-crash-'));
   const server = await host(siteDir);
@@ -1535,8 +1550,10 @@ async function crashSafe() {
     const gone = new Promise((resolve) => killed.once('exit', resolve));
     killed.kill('SIGKILL');
     await gone;
-    await own.disconnect().catch(() => {});
-    own = await launchBrowser(browserName, { profile });
+    // The driver puts the profile's own settings back once its browser has
+    // gone; started again before that is done, it finds them half moved.
+    await own.close().catch(() => {});
+    own = await relaunch(profile);
     ({ page, errors } = await openPage(own, server.origin));
     if (!check(await page.evaluate(() => !document.getElementById('continue').hidden),
                `after a crash a second after ${what}, the last game is not offered`)) {
