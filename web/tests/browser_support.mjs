@@ -65,6 +65,23 @@ export const nginxProgram = () => process.env.VERDANE_NGINX ??
 
 // The error logs of every nginx started here, for a test that failed.
 const nginxLogFiles = [];
+// Every nginx this process started and has not stopped: stopped when the
+// process ends, however it ends (a test that fails or throws, an
+// interrupt), so that none is left behind.
+const running = new Set();
+const stopAll = () => {
+  for (const server of running) {
+    server.kill('SIGTERM'); // its master then stops its workers
+  }
+  running.clear();
+};
+process.once('exit', stopAll);
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.once(signal, () => {
+    stopAll();
+    process.exit(128 + os.constants.signals[signal]);
+  });
+}
 export const nginxLogs = () => nginxLogFiles.filter((file) => fs.existsSync(file))
   .map((file) => `${file}:\n${fs.readFileSync(file, 'utf8').slice(-2000)}`).join('\n');
 
@@ -96,7 +113,8 @@ http {
 `);
     const server = spawn(program, ['-p', prefix, '-e', path.join(prefix, 'error.log'), '-c',
       path.join(prefix, 'nginx.conf'), '-g', 'daemon off;'], { stdio: 'ignore' });
-    const exited = new Promise((resolve) => server.once('exit', resolve));
+    running.add(server);
+    const exited = new Promise((resolve) => server.once('exit', resolve)).then(() => running.delete(server));
     const answering = async () => {
       for (let wait = 0; wait < 100; ++wait) {
         const ok = await new Promise((resolve) => {
