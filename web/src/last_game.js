@@ -138,10 +138,13 @@ export function createLastGame(storage, persist, session = storage, durable = nu
   }
   const newest = () => entries().find((entry) => entry.name !== name()) ?? null;
   // Kept in both stores, each on its own: the error of local storage, if
-  // any, is thrown once the durable copy is on its way.
+  // any, is thrown once the durable copy is on its way. An owner's first
+  // game is placed after every game kept, whichever tab kept it, and the
+  // oldest then go; its next lines cost one write to each store.
+  let placed = null;   // the name last placed among the others
   function write(record) {
-    // Later than every game kept, whichever tab kept it.
-    stamp = Math.max(Date.now(), stamp + 1, (entries()[0]?.stamp ?? 0) + 1);
+    const first = placed !== name();
+    stamp = Math.max(Date.now(), stamp + 1, first ? (entries()[0]?.stamp ?? 0) + 1 : 0);
     const value = valueOf(stamp, record);
     if (durable !== null) {
       copies.delete(name());
@@ -154,9 +157,11 @@ export function createLastGame(storage, persist, session = storage, durable = nu
     } catch (error) {
       failure = error;
     }
-    // The oldest go once more are kept than the page keeps.
-    for (const old of entries().slice(KEPT_GAMES)) {
-      remove(old.name);
+    if (first) {
+      placed = name();
+      for (const old of entries().slice(KEPT_GAMES)) {
+        remove(old.name);
+      }
     }
     if (failure !== null && durable === null) {
       throw failure;
