@@ -8,7 +8,6 @@
 //   createDurable(open)  open: () => indexedDB (or a getter that throws)
 //   load()               every name and value kept, as a promise of a Map
 //   put(name, value)     kept; remove(name): not kept
-//   settled()            a promise: every write so far committed (or failed)
 const DATABASE = 'verdane';
 const STORE = 'games';
 
@@ -99,6 +98,5 @@ export function createDurable(open) {
     },
     put: (name, value) => write(name, value),
     remove: (name) => write(name, null),
-    settled: () => writing ?? Promise.resolve(),
   };
 }
