@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "console/game_file.hpp"
+#include "console/write_all.hpp"
 
 namespace verdane {
 namespace {
@@ -120,9 +121,8 @@ int retry_or_fail(int fd, short events, int error, int& fruitless) {
   }
 }
 
-// Writes all of `data` to `fd`, however the system cuts the writes short;
-// returns 0, or the error that stopped it. Counts the write calls in
-// `calls`.
+}  // namespace
+
 int write_all(int fd, const char* data, std::size_t size, std::size_t& calls) {
   int fruitless = 0;
   while (size > 0) {
@@ -139,6 +139,8 @@ int write_all(int fd, const char* data, std::size_t size, std::size_t& calls) {
   }
   return 0;
 }
+
+namespace {
 
 // Once a read or write has failed, the game is over: nothing more is read,
 // and what is printed is dropped.

@@ -27,6 +27,8 @@ GameFileResult open_save_file(const char* /*path*/, int& /*fd*/) {
 #include <array>
 #include <cerrno>
 
+#include "console/write_all.hpp"
+
 namespace verdane {
 namespace {
 
@@ -43,20 +45,11 @@ struct Loaded {
 };
 Loaded loaded;
 
-// Writes all of `data` to `fd`; 0, or the error that stopped it.
-int write_whole(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, size);
-    if (written > 0) {
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    } else if (written < 0 && errno != EINTR) {
-      return errno;
-    } else if (written == 0) {
-      return EIO;
-    }
-  }
-  return 0;
+// After a call on `fd` that failed: `fault`, with the system's error for
+// that call, and `fd` closed.
+GameFileResult close_on(int fd, GameFileFault fault, int error = errno) {
+  ::close(fd);
+  return {fault, error};
 }
 
 }  // namespace
@@ -68,9 +61,7 @@ GameFileResult read_game_file(const char* path, std::string_view& lines) {
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return {GameFileFault::CANNOT_READ, error};
+    return close_on(fd, GameFileFault::CANNOT_READ);
   }
   // Read one byte past the limit, to know a file longer than it.
   std::size_t size = 0;
@@ -81,9 +72,7 @@ GameFileResult read_game_file(const char* path, std::string_view& lines) {
       continue;
     }
     if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      return {GameFileFault::CANNOT_READ, error};
+      return close_on(fd, GameFileFault::CANNOT_READ);
     }
     size += static_cast<std::size_t>(got);
     if (got == 0 || size == room) {
@@ -111,14 +100,11 @@ GameFileResult open_save_file(const char* path, int& fd) {
   }
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return {GameFileFault::CANNOT_WRITE, error};
+    return close_on(fd, GameFileFault::CANNOT_WRITE);
   }
   const bool same = loaded.done && status.st_dev == loaded.device && status.st_ino == loaded.inode;
   if (!same && S_ISREG(status.st_mode) && status.st_size > 0) {
-    ::close(fd);
-    return {GameFileFault::HOLDS_A_GAME, 0};
+    return close_on(fd, GameFileFault::HOLDS_A_GAME, 0);
   }
   // The loaded lines go on in the same file, after a line break its last
   // line may lack; any other file is given them first.
@@ -127,9 +113,10 @@ GameFileResult open_save_file(const char* path, int& fd) {
   if (end > 0 && loaded_bytes[end - 1] != '\n') {
     ++end;
   }
-  if (const int error = write_whole(fd, loaded_bytes.data() + start, end - start); error != 0) {
-    ::close(fd);
-    return {GameFileFault::CANNOT_WRITE, error};
+  std::size_t calls = 0;
+  if (const int error = write_all(fd, loaded_bytes.data() + start, end - start, calls);
+      error != 0) {
+    return close_on(fd, GameFileFault::CANNOT_WRITE, error);
   }
   return {};
 }
