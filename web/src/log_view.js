@@ -7,15 +7,26 @@
 // where the window holds the whole screen; the screen reader is told the
 // screen once, a line at a time, and the log stays its one copy.
 //
+// Where the room the log is seen in is shorter than a screen (a small
+// phone, large text, the keys over the log's end, a phone's keyboard up),
+// the screen shows fewer of the blank lines it is padded with, as a
+// terminal of fewer rows would: its first line at the top and its prompt on
+// the room's last row, none where its text alone is taller. The lines left
+// out stay in the log, hidden: its text is still the program's.
+//
+//   createLogView(log, spoken, controls)  controls: what stands over the
+//                 log's end at the window's foot (the line and the keys),
+//                 measured, never changed
 //   write(text)   text for the log, drawn with the next draw()
-//   draw()        now; drawSoon(): at the next frame at most
+//   draw()        now; drawSoon(): at the next frame at most, its screens
+//                 whole (up to the last prompt written)
 //   speak(text)   the screen for the screen reader to say once
 //   text()        everything the log shows and will show
 //   restart()     the program starts again: what it writes takes the place
 //                 of what the log shows, which is left as it is where the
 //                 program writes it again (the title the page is written with)
 //   reset()       an empty log, nothing pending, nothing to say
-import { lastPrompts } from './screen.js';
+import { lastPrompts, paddingOf, promptsIn } from './screen.js';
 import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
 
 // How long the live region stays empty before it is given the new text,
@@ -27,8 +38,8 @@ const SPOKEN_FOR_MS = 2000;
 // A row of frame characters, which is drawn, not read.
 const FRAME = /^[\s*=_~#+|-]*$/;
 
-export function createLogView(log, spoken) {
-  let last = null;     // the text node of the last block
+export function createLogView(log, spoken, controls = null) {
+  let last = null;     // the last text node of the last block: where the log goes on
   let length = 0;      // characters in the log
   let breaks = 0;      // line breaks in the log
   let pending = '';    // text not yet in the log
@@ -37,14 +48,32 @@ export function createLogView(log, spoken) {
   let spokenTimer = 0;
   let unsaidTimer = 0;
   let left = null;     // where the last draw left the page's and the console's scroll
+  let padded = null;   // the last screen's padding, as fitted: { block, from, end, blank, shown, span }
 
   function clear() {
     shown = null;
     left = null;
+    padded = null;
     log.replaceChildren();
     last = null;
     length = 0;
     breaks = 0;
+  }
+
+  // The first `count` characters of the last block go (its hidden blank
+  // lines among them); its last text node stays.
+  function cutStart(block, count) {
+    while (count > 0 && block.firstChild !== last) {
+      const node = block.firstChild;
+      const size = node.textContent.length;
+      if (size > count) {
+        (node.nodeType === Node.TEXT_NODE ? node : node.firstChild).deleteData(0, count);
+        return;
+      }
+      node.remove();
+      count -= size;
+    }
+    last.deleteData(0, Math.min(count, last.length));
   }
 
   function trim() {
@@ -56,40 +85,147 @@ export function createLogView(log, spoken) {
       log.firstChild.remove();
     }
     if (cut > 0) {
-      last.deleteData(0, cut);
+      cutStart(log.lastChild, cut);
     }
     length = log.textContent.length;
     breaks = breaksIn(log.textContent);
   }
 
+  // A place in a block's text, as a node and an offset in it: a start in
+  // the node it begins, an end in the one it ends.
+  function placeIn(block, offset, end) {
+    const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+    let node = walker.nextNode();
+    for (; node; node = walker.nextNode()) {
+      if (offset < node.length || (end && offset === node.length)) {
+        return [node, offset];
+      }
+      offset -= node.length;
+    }
+    return [last, last.length];
+  }
+  function boxOf(block, from, to) {
+    const range = document.createRange();
+    range.setStart(...placeIn(block, from, false));
+    range.setEnd(...placeIn(block, to, true));
+    return range.getBoundingClientRect();
+  }
+
+  // The room a screen is seen in: the console's own box where it scrolls
+  // by itself (a wide window), or else what is seen of the page above the
+  // line and the keys; and the height of a row.
+  function room() {
+    const style = getComputedStyle(log);
+    const row = parseFloat(style.lineHeight) || 1.2 * parseFloat(style.fontSize);
+    if (style.overflowY !== 'visible') {
+      return { height: log.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom), row };
+    }
+    const seen = window.visualViewport?.height ?? window.innerHeight;
+    return { height: seen - (controls?.getBoundingClientRect().height ?? 0), row };
+  }
+  // Of `blank` lines of padding, how many a screen shows whose text
+  // (without them) is `content` high.
+  const shownOf = (blank, content, { height, row }) =>
+    Math.max(0, Math.min(blank, Math.floor((height - content) / row + 0.01)));
+
+  // The screens of a block just drawn (one text node, whole screens), each
+  // with as many of its blank lines as the room has rows for: all are
+  // measured, then cut, the last first (a cut splits the text node). The
+  // last screen's padding is kept at hand, to be fitted again when the
+  // room changes.
+  function fit(block) {
+    const text = block.firstChild;
+    const data = text.data;
+    const prompts = promptsIn(data);
+    const space = room();
+    const screens = [];
+    prompts.forEach((prompt, i) => {
+      const padding = paddingOf(data, prompt.at);
+      let from = i === 0 ? 0 : data.indexOf('\n', prompts[i - 1].end) + 1;
+      if (padding === null || from === 0 && i > 0) {
+        return;
+      }
+      while (from < padding.start && data[from] === '\n') {
+        from += 1;
+      }
+      const blank = padding.end - padding.start;
+      const content = boxOf(block, from, prompt.end).height - blank * space.row;
+      screens.push({ from, end: prompt.end, padding, blank, shown: shownOf(blank, content, space),
+                     lastOne: i === prompts.length - 1 });
+    });
+    if (prompts.length > 0) {
+      padded = null; // else the screen waited on is still the one before
+    }
+    for (const screen of screens.reverse()) {
+      if (screen.shown < screen.blank || screen.lastOne) {
+        const at = screen.padding.start + screen.shown;
+        const hidden = text.splitText(at);
+        hidden.splitText(screen.padding.end - at);
+        const span = document.createElement('span');
+        span.hidden = true;
+        hidden.replaceWith(span);
+        span.append(hidden);
+        if (screen.lastOne) {
+          padded = { block, from: screen.from, end: screen.end, blank: screen.blank, shown: screen.shown, span };
+        }
+      }
+    }
+    last = block.lastChild;
+  }
+
+  // The room changed: the last screen shows as many blank lines as it has
+  // rows for now.
+  function refit() {
+    if (padded === null || !padded.span.isConnected) {
+      return;
+    }
+    const space = room();
+    const content = boxOf(padded.block, padded.from, padded.end).height - padded.shown * space.row;
+    const wanted = shownOf(padded.blank, content, space);
+    const before = padded.span.previousSibling;
+    const hidden = padded.span.firstChild;
+    if (wanted < padded.shown) {
+      before.deleteData(before.length - (padded.shown - wanted), padded.shown - wanted);
+      hidden.insertData(0, '\n'.repeat(padded.shown - wanted));
+    } else if (wanted > padded.shown) {
+      hidden.deleteData(0, wanted - padded.shown);
+      before.appendData('\n'.repeat(wanted - padded.shown));
+    }
+    padded.shown = wanted;
+  }
+
   // The log as it stands goes on, where the program has written it again.
   function keepOrClear() {
     const block = log.firstChild;
-    const text = block && block === log.lastChild && block.childNodes.length === 1 ? block.firstChild : null;
-    if (shown.length > 0 && pending.startsWith(shown) && text !== null && text.nodeType === Node.TEXT_NODE) {
-      last = text;
+    const kept = block !== null && block === log.lastChild && block.lastChild?.nodeType === Node.TEXT_NODE;
+    if (shown.length > 0 && pending.startsWith(shown) && kept) {
       length = shown.length;
       breaks = breaksIn(shown);
       pending = pending.slice(shown.length);
+      if (block.childNodes.length === 1) {
+        fit(block);
+      }
+      last = block.lastChild;
     } else if (log.firstChild) {
       clear();
     }
     shown = null;
   }
 
-  function draw() {
-    if (shown !== null) {
+  function draw(whole = true) {
+    const restarted = shown !== null;
+    if (restarted) {
       keepOrClear();
-      if (pending.length === 0 && last !== null) {
-        follow(); // the screen the page was written with, placed as a new one
-        return;
-      }
     }
-    if (pending.length === 0) {
+    const upTo = whole ? pending.length : (promptsIn(pending).at(-1)?.end ?? 0);
+    if (upTo === 0) {
+      if (restarted && last !== null) {
+        follow(); // the screen the page was written with, placed as a new one
+      }
       return; // nothing new: the view stays where it is
     }
-    let text = pending;
-    pending = '';
+    let text = pending.slice(0, upTo);
+    pending = pending.slice(upTo);
     length += text.length;
     breaks += breaksIn(text);
     if (last !== null && !last.data.endsWith('\n')) {
@@ -98,20 +234,29 @@ export function createLogView(log, spoken) {
       last.appendData(text.slice(0, end));
       text = text.slice(end);
     }
+    let block = null;
     if (text.length > 0) {
-      const block = document.createElement('div');
+      block = document.createElement('div');
       last = document.createTextNode(text);
       block.append(last);
       log.append(block);
     }
     trim();
+    if (block !== null) {
+      fit(block);
+    }
     follow();
   }
 
-  // Where the screen the program waits on starts, in the last block: after
-  // the line of the prompt before it, past blank lines.
+  // Where the screen the program waits on starts, in the last block with
+  // text (the program may end with a blank line): after the line of the
+  // prompt before it, past blank lines.
   function firstLine() {
-    const data = last.data;
+    let block = last.parentNode;
+    while (block.previousSibling !== null && /^\n*$/.test(block.textContent)) {
+      block = block.previousSibling;
+    }
+    const data = block.textContent;
     const { previousEnd } = lastPrompts(data);
     let at = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
     while (data[at] === '\n') {
@@ -121,10 +266,7 @@ export function createLogView(log, spoken) {
     if (at >= data.length || end === at) {
       return null;
     }
-    const range = document.createRange();
-    range.setStart(last, at);
-    range.setEnd(last, end < 0 ? data.length : end);
-    return range.getBoundingClientRect();
+    return boxOf(block, at, end < 0 ? data.length : end);
   }
 
   // The newest line in view, unless that would put the new screen's first
@@ -147,20 +289,23 @@ export function createLogView(log, spoken) {
     }
     left = { page: root?.scrollTop ?? 0, log: log.scrollTop };
   }
-  // What is seen of the page grows or shrinks (a phone's address bar, a
-  // window resized): a reader who has not moved since the last screen was
-  // drawn sees it placed again by the same rule, its first line in view;
-  // one who has scrolled keeps the place they scrolled to. While the line
-  // is being typed (a phone's keyboard opening), its prompt stays in view,
+  // The room changes: what is seen of the page grows or shrinks (a phone's
+  // address bar or keyboard, a window resized), or what stands over the
+  // log's end does (a notice above the line). A reader who has not moved
+  // since the last screen was drawn sees it fitted and placed again by the
+  // same rules, its first line in view; one who has scrolled keeps the
+  // place they scrolled to. While the line is being typed as the window
+  // changes (a phone's keyboard opening), the screen's end stays in view,
   // above the field.
-  window.visualViewport?.addEventListener('resize', () => {
+  function roomChanged(seen) {
     const root = document.scrollingElement;
     const unmoved = left !== null && Math.abs((root?.scrollTop ?? 0) - left.page) <= 1 &&
       Math.abs(log.scrollTop - left.log) <= 1;
     if (last === null || !unmoved) {
       return;
     }
-    if (document.activeElement?.tagName === 'INPUT') {
+    refit();
+    if (seen && document.activeElement?.tagName === 'INPUT') {
       log.scrollTop = log.scrollHeight;
       if (root) {
         root.scrollTop = root.scrollHeight;
@@ -169,7 +314,11 @@ export function createLogView(log, spoken) {
     } else {
       follow();
     }
-  });
+  }
+  window.visualViewport?.addEventListener('resize', () => roomChanged(true));
+  if (controls !== null && typeof ResizeObserver === 'function') {
+    new ResizeObserver(() => roomChanged(false)).observe(controls);
+  }
 
   return {
     write(text) {
@@ -186,7 +335,7 @@ export function createLogView(log, spoken) {
         drawScheduled = true;
         requestAnimationFrame(() => {
           drawScheduled = false;
-          draw();
+          draw(false);
         });
       }
     },

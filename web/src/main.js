@@ -45,7 +45,7 @@ function page() {
     typing.close();
     return;
   }
-  const log = createLogView(element('console'), element('spoken'));
+  const log = createLogView(element('console'), element('spoken'), element('controls'));
   const record = createRecord(() => window.sessionStorage);
   const last = createLastGame(() => window.localStorage,
                               navigator.storage?.persist ? () => navigator.storage.persist() : null,

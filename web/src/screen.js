@@ -5,8 +5,11 @@
 const PROMPTS = ['Command:', 'Commmand:'];
 const PROMPT = new RegExp(PROMPTS.join('|'), 'g');
 
-// Where each prompt in `text` ends, in order.
-export const promptEnds = (text) => [...text.matchAll(PROMPT)].map((found) => found.index + found[0].length);
+// Where each prompt in `text` starts and ends, in order.
+export const promptsIn = (text) => [...text.matchAll(PROMPT)].map((found) => ({
+  at: found.index, end: found.index + found[0].length,
+}));
+export const promptEnds = (text) => promptsIn(text).map((found) => found.end);
 
 // The last prompt that ends by `end`: where it starts (-1 if none) and ends.
 // Looked for from the end: the screen sought is the text's last.
@@ -33,4 +36,23 @@ export function lastPrompts(text) {
 // without its padding of blank lines.
 export function lastScreen(output) {
   return output.slice(lastPrompts(output).previousEnd).replace(/\n{2,}/g, '\n').trim();
+}
+
+// The blank lines a screen is padded with, to stand its prompt on the
+// console's last line: just before the prompt, or, where the screen ends
+// with a line asking for a key, just before that line. `text` starts at a
+// line's start; `promptAt` is where the screen's prompt starts, at the
+// start of its line. The padding's line breaks, one a blank line, are
+// text[start] to text[end - 1]; null where there are none.
+export function paddingOf(text, promptAt) {
+  const blank = (at) => text[at] === '\n' && (at === 0 || text[at - 1] === '\n');
+  let end = promptAt;
+  if (!blank(end - 1) && end > 0) {
+    end = text.lastIndexOf('\n', end - 2) + 1; // the line asking for a key
+  }
+  let start = end;
+  while (start > 0 && blank(start - 1)) {
+    start -= 1;
+  }
+  return start === end ? null : { start, end };
 }
