@@ -246,6 +246,79 @@ async function inView(page) {
   }, promptAt, firstAt);
 }
 
+// The end of the screen the game waits on, as seen: the blank lines the
+// program padded it with (just before its prompt, or before the line asking
+// for a key), how many of them show, and whether its prompt is in view
+// above the keys, in the room between the window's top and the keys.
+async function screenEnd(page) {
+  const data = await logText(page);
+  const { at: promptAt, previousEnd } = lastPrompts(data);
+  let firstAt = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
+  while (data[firstAt] === '\n') {
+    firstAt += 1;
+  }
+  // The line after the padding, and the last line of text before it.
+  let after = promptAt;
+  if (data[after - 2] !== '\n') {
+    after = data.lastIndexOf('\n', after - 2) + 1;
+  }
+  let blank = 0;
+  while (data[after - 2 - blank] === '\n') {
+    blank += 1;
+  }
+  const textEnd = after - 1 - blank;
+  return page.evaluate((promptAt, firstAt, after, textEnd, blank) => {
+    const log = document.getElementById('console');
+    const place = (offset, end) => {
+      const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+        if (offset < node.length || (end && offset === node.length)) {
+          return [node, offset];
+        }
+        offset -= node.length;
+      }
+      return null;
+    };
+    const box = (from, to) => {
+      const range = document.createRange();
+      range.setStart(...place(from, false));
+      range.setEnd(...place(to, true));
+      return range.getBoundingClientRect();
+    };
+    const row = parseFloat(getComputedStyle(log).lineHeight);
+    const first = box(firstAt, log.textContent.indexOf('\n', firstAt));
+    const prompt = box(promptAt, promptAt + 8);
+    const text = box(textEnd - 1, textEnd);
+    const shown = Math.round((box(after, after + 1).top - text.bottom) / row);
+    const own = log.scrollHeight > log.clientHeight + 1;
+    const frame = own ? log.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
+    const room = Math.min(frame.bottom, document.getElementById('entry').getBoundingClientRect().top,
+                          document.getElementById('controls').getBoundingClientRect().top);
+    return {
+      blank, shown, row, room: Math.round(room),
+      first: Math.round(first.top), prompt: Math.round(prompt.bottom),
+      firstInView: first.top >= frame.top - 1 && first.bottom <= room + 1,
+      promptInView: prompt.top >= frame.top - 1 && prompt.bottom <= room + 1,
+      textInView: text.top >= frame.top - 1 && text.bottom <= room + 1,
+      // The log's text is the program's, the hidden lines in it too.
+      same: log.textContent === verdane.logText(),
+    };
+  }, promptAt, firstAt, after, textEnd, blank);
+}
+
+// What `screenEnd` saw holds: the first line in view; the prompt too, on
+// the room's last row wherever padding was left out, unless the text alone
+// is taller than the room, when no padding shows.
+function wholeScreen(seen) {
+  if (!seen.firstInView || !seen.same || seen.shown > seen.blank) {
+    return false;
+  }
+  if (seen.promptInView) {
+    return seen.shown === seen.blank || seen.room - seen.prompt < seen.row;
+  }
+  return seen.shown === 0;
+}
+
 async function layout(browser, origin) {
   // A wide window: the 80 by 25 console, the prompt on its bottom line.
   let { page, errors } = await openPage(browser, origin, { width: 1000, height: 760 });
@@ -747,6 +820,128 @@ async function everyPlayer(browser, origin) {
     }
   });
 
+  await part("each screen whole above the keys, as a short terminal shows it", async () => {
+    // 11: where the room is short (a small phone, a phone sideways, large
+    // text) a screen shows fewer of its blank lines, its prompt (or its
+    // line asking for a key) above the keys; the log's text stays the
+    // program's, byte for byte.
+    for (const [width, height, step] of [[320, 568, 0], [375, 667, 0], [320, 480, 0], [667, 375, 0], [375, 667, 3]]) {
+      for (const name of ['key_1', 'end_on_help', 'end_on_pit']) {
+        const where = `${width}x${height}${step ? ` at text step ${step}` : ''}, ${name}`;
+        await part(where, async () => {
+          const { page, errors } = await openPage(browser, origin, { width, height, isMobile: true, hasTouch: true });
+          for (let i = 0; i < step; ++i) {
+            await page.click('#larger');
+          }
+          // Each line typed and entered; a last one without its line break,
+          // typed and then handed over by the end of input.
+          const keys = fs.readFileSync(path.join(transcriptsDir, `${name}.keys`));
+          const lines = keys.toString('latin1').split(/(?<=\n)/);
+          const wrong = [];
+          for (const line of lines) {
+            if (line.endsWith('\n')) {
+              await enter(page, line.slice(0, -1));
+            } else {
+              await page.focus('#line');
+              await page.keyboard.type(line);
+              await page.evaluate(() => verdane.endInput());
+              await settled(page);
+            }
+            await page.evaluate(() => document.activeElement?.blur());
+            const seen = await screenEnd(page);
+            if (!wholeScreen(seen)) {
+              wrong.push(`after ${JSON.stringify(line)}: ${JSON.stringify(seen)}`);
+            }
+          }
+          check(wrong.length === 0, `${where}: ${wrong.join('; ')}`);
+          if (!(await page.evaluate(() => verdane.ended))) {
+            await page.evaluate(() => verdane.endInput());
+            await page.waitForFunction(() => verdane.ended);
+          }
+          const whole = terminalText(fs.readFileSync(path.join(transcriptsDir, `${name}.screens`)), keys);
+          const logged = await page.evaluate(() => document.getElementById('console').textContent);
+          check(logged === whole, `${where}: the log's text is not what a terminal shows: ${logged.length} characters ` +
+                `for ${whole.length}, from ${[...whole].findIndex((ch, i) => logged[i] !== ch)} on`);
+          noErrors(errors, where);
+          await page.evaluate(() => localStorage.clear());
+          await page.close();
+        });
+      }
+    }
+  });
+
+  await part('large text leaves the game its room', async () => {
+    // 12: at every text step on small phones the line and the keys take at
+    // most 40 % of the height, and at least 8 lines of the game show.
+    for (const [width, height] of [[320, 568], [375, 667]]) {
+      const { page, errors } = await openPage(browser, origin, { width, height, isMobile: true, hasTouch: true });
+      await enter(page, 'n');
+      await enter(page, 'c');
+      await page.click('#smaller');
+      for (let step = -1; step <= 5; ++step) {
+        if (step > -1) {
+          await page.click('#larger');
+        }
+        await enter(page, 'x');
+        await page.evaluate(() => document.activeElement?.blur());
+        const seen = await page.evaluate(() => {
+          const log = document.getElementById('console');
+          const box = log.getBoundingClientRect();
+          const entry = document.getElementById('entry').getBoundingClientRect();
+          const room = Math.min(window.innerHeight, document.getElementById('controls').getBoundingClientRect().top);
+          return {
+            text: document.documentElement.dataset.text ?? '0',
+            share: entry.height / window.innerHeight,
+            lines: (Math.min(room, box.bottom) - Math.max(0, box.top)) / parseFloat(getComputedStyle(log).lineHeight),
+          };
+        });
+        check(seen.text === String(step) && seen.share <= 0.4 && seen.lines >= 8,
+              `${width}x${height} at text step ${step}: ${JSON.stringify(seen)}`);
+      }
+      noErrors(errors, `${width}x${height} in large text`);
+      await page.evaluate(() => localStorage.clear());
+      await page.close();
+    }
+  });
+
+  await part('what the page says is in view, and moves nothing', async () => {
+    // 13: the status (a notice, the end) stands in view, never under the
+    // keys, and its coming moves neither the line nor the keys.
+    const saved = path.join(os.tmpdir(), `verdane-notice-${process.pid}.txt`);
+    fs.writeFileSync(saved, 'n\nc\n');
+    for (const [width, height, touch] of [[1000, 760, false], [320, 568, true], [375, 667, true]]) {
+      const where = `${width}x${height}`;
+      const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
+      await enter(page, 'n');
+      await enter(page, 'c');
+      await page.evaluate(() => document.activeElement?.blur());
+      const boxes = () => page.evaluate(() => {
+        const of = (id) => document.getElementById(id).getBoundingClientRect();
+        const status = of('status');
+        const entry = of('entry');
+        return {
+          line: of('line').top, keys: of('keys').top, text: document.getElementById('status').textContent,
+          inView: status.top >= -1 && status.bottom <= window.innerHeight + 1 &&
+            (status.bottom <= entry.top + 1 || status.top >= entry.bottom - 1),
+        };
+      });
+      const before = await boxes();
+      await (await page.$('#game-file')).uploadFile(saved);
+      await page.waitForFunction(() => verdane.settled && document.getElementById('status').textContent !== '');
+      const after = await boxes();
+      check(after.inView && Math.abs(after.line - before.line) <= 0.5 && Math.abs(after.keys - before.keys) <= 0.5,
+            `${where}: a notice (${after.text}) is out of view or moved the line and keys: ${JSON.stringify([before, after])}`);
+      await enter(page, 'q');
+      await enter(page, 'q');
+      await page.waitForFunction(() => verdane.ended);
+      const ended = await boxes();
+      check(ended.inView && ended.text === 'The game has ended.', `${where}: the end is not said in view: ${JSON.stringify(ended)}`);
+      noErrors(errors, `notices at ${where}`);
+      await page.close();
+    }
+    fs.rmSync(saved, { force: true });
+  });
+
   await part("the reader's own text size", async () => {
     // 4: the reader's own text size: at 24 px the game's text, the field and
     // the keys are at least 21 px, and the 80 columns wrap rather than scroll.
@@ -914,6 +1109,12 @@ async function everyPlayer(browser, origin) {
     const open = await inView(page);
     check(!open.outside.some((b) => b.startsWith('prompt') || b.startsWith('field')),
           `with the keyboard open: ${open.outside.join(', ')}`);
+    // 11: a smaller view still shows the screen's end, not its blank lines.
+    await page.setViewport({ width: 375, height: 300, isMobile: true, hasTouch: true });
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    const end = await screenEnd(page);
+    check(end.promptInView && end.textInView, `with the keyboard open, 300 px: ${JSON.stringify(end)}`);
     // 6: a touch screen with a keyboard: nothing focused at load or after a
     // tap on a key, and typing still reaches the game.
     await page.tap('#keys button[data-key="w"]');
@@ -1322,6 +1523,16 @@ async function app(browser) {
   }));
   check(notice.text === 'A new version of Verdane is ready.' && notice.button === 'Update now',
         `the open page does not offer the new build: ${JSON.stringify(notice)}`);
+  // 13: on a phone's height too the word stands in view, above the keys.
+  await page.setViewport({ width: 375, height: 667 });
+  const placed = await page.evaluate(() => {
+    const update = document.getElementById('update').getBoundingClientRect();
+    const entry = document.getElementById('entry').getBoundingClientRect();
+    return { update: [update.top, update.bottom], entry: entry.top, height: window.innerHeight };
+  });
+  check(placed.update[0] >= -1 && placed.update[1] <= placed.entry + 1 && placed.update[1] > placed.update[0],
+        `on a phone the word of a new build is out of view or under the keys: ${JSON.stringify(placed)}`);
+  await page.setViewport({ width: 1000, height: 760 });
   await enter(page, 'n');
   await enter(page, 'c');
   const playing = lastLines(await logText(page), ROWS);
