@@ -6,7 +6,8 @@
 //
 //   createGame(parts, saved, back)  saved: a record to play back first (a
 //                             reload, a loaded file, the last game); back:
-//                             what is said once it is there
+//                             what is said once it is there (or the game
+//                             has first drawn its screen)
 //   hand(item)                a line, or END, handed over
 //   play(module)              runs the program: true once it has ended,
 //                             false once stop() has ended the game first
@@ -37,6 +38,12 @@ const PLAYED_ONE_BY_ONE = 256;
 export const BACK = 'The game went on where it was before the page was reloaded.';
 export const LOADED = 'The saved game went on from the screen it had reached.';
 export const RESUMED = 'The last game went on where it was left.';
+export const LINKED = 'The game from the link went on from the screen it had reached.';
+// Undo: the line taken back is named, for it to be typed again (Up brings
+// it back to the field).
+export const undoneNotice = (echo) => (echo.length === 0
+  ? 'The last line was taken back: the game is where it was before it.'
+  : `The line "${echo}" was taken back: the game is where it was before it, and Up brings the line back.`);
 
 // Lets the page's other tasks run (input, drawing), then goes on; a
 // message, unlike a timer, is not held back for milliseconds.
@@ -51,7 +58,7 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // square's screen shows (`square`), the screens whose keys the page knows
 // (`screens`: [{ line, keys }], a line that screen alone shows and the
 // letters it takes), and ui: say(sentence), keys(enabled, letters: the keys
-// the screen takes, or null for any),
+// the screen takes, or null for any), undoable(on: a line to take back),
 // restored(), owned() (the player's own game is now the one kept: it is
 // called once, when a new game has reached its first square, or a game
 // played back has had a line of the player's).
@@ -155,10 +162,14 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
 
   // The program waits for a line: its screen is drawn and said, the record
   // kept, and the page goes on until a line is handed over.
+  let firstWait = true;
   async function waitForLine(program, module) {
     let notice = '';
     if (replay !== null) {
       await back(module);
+    }
+    if (firstWait) {
+      firstWait = false;
       notice = backNotice;
     }
     log.draw();
@@ -182,6 +193,7 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
     }
     ui.say(record.takeNotice() || last.takeNotice() || notice);
     ui.keys(true, taken);
+    ui.undoable?.(typed.length > 0);
     const woken = new Promise((resolve) => { wake = resolve; });
     nextFrame().then(() => {
       if (hook.flags.waiting) {
@@ -250,6 +262,7 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
       await nextFrame();
       hook.flags.ended = true;
       finished = true;
+      ui.undoable?.(typed.length > 0); // the end too can be taken back
       record.forget();
       last.forget();
       return true;

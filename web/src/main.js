@@ -8,14 +8,16 @@
 // This module wires the others together and owns nothing but the game in
 // play: each of them owns its own state and its own part of the page.
 import { createFiles } from './files.js';
-import { BACK, LOADED, RESUMED, createGame } from './game.js';
+import { BACK, LINKED, LOADED, RESUMED, createGame, undoneNotice } from './game.js';
 import { createHook } from './hook.js';
 import { createDurable } from './durable.js';
 import { createLastGame } from './last_game.js';
+import { COPIED, NOT_COPIED, NOTHING_YET, linkOf, linkedGame } from './links.js';
 import { compileGame, createLifecycle, failureOf, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
-import { createRecord } from './record.js';
+import { createRecord, lastLinesStart } from './record.js';
+import { echoOfBytes, textOfBytes } from './text.js';
 import { fileOf, gameOf } from './saved_game.js';
 import { createTextSize } from './text_size.js';
 import { createTyping } from './typing.js';
@@ -36,9 +38,11 @@ function page() {
     form: element('command'),
     field: element('line'),
     buttons: [...document.querySelectorAll('#controls button[data-key]')],
+    undo: element('undo'),
   }, {
     line: (item) => game.hand(item),
     end: () => game.hand(END),
+    undo: () => undo(),
   });
   if (moduleReady === null) {
     lifecycle.say(UNSUPPORTED);
@@ -60,14 +64,18 @@ function page() {
   const { square, squareKeys, title, titleKeys } = element('console').dataset;
   const screens = [{ line: square, keys: squareKeys }, { line: title, keys: titleKeys }];
   let playing = false; // the player's own game is kept
+  let offerStays = false; // a game from a link: the last game stays offered
   const ui = {
     say: lifecycle.say,
     keys: typing.keys,
+    undoable: typing.undoable,
     restored: () => lifecycle.restoring(false),
     // The player's own game is kept now: the last game is no longer offered.
     owned: () => {
       playing = true;
-      files.offer(false);
+      if (!offerStays) {
+        files.offer(false);
+      }
     },
   };
 
@@ -76,7 +84,7 @@ function page() {
     typing.keys(false);
     throw error;
   }
-  async function start(saved, back = BACK) {
+  async function start(saved, back = saved.length > 0 ? BACK : '') {
     const current = createGame({ log, hook, record, last, square, screens, ui }, saved, back);
     game = current;
     lifecycle.restoring(saved.length > 0);
@@ -88,14 +96,15 @@ function page() {
     }
   }
   // Another game in place of this one: nothing of it carries over, neither
-  // its screens nor lines typed and not read, nor the lines to recall.
-  function replace(saved, back) {
+  // its screens nor lines typed and not read, nor (but for the same game
+  // taken back by Undo) the lines to recall.
+  function replace(saved, back, sameGame = false) {
     game.stop();
     lifecycle.anew();
     record.forget();
     log.reset();
     hook.reset();
-    typing.reset();
+    typing.reset(sameGame);
     if (saved.length > 0) {
       record.remember(saved);
     }
@@ -108,6 +117,33 @@ function page() {
     last.renew();
   }
 
+  // Undo: the game as its lines less the last one bring it back, as a file
+  // of them would, the same game kept as it now stands.
+  function undo() {
+    const lines = game.record();
+    const undone = lines.slice(0, lastLinesStart(lines, 1));
+    const line = lines.slice(undone.length);
+    replace(undone, undoneNotice(echoOfBytes(line.replace(/\n$/, ''))), true);
+    typing.recall(textOfBytes(line.replace(/\n$/, '')));
+    if (undone.length > 0) {
+      last.keep(undone);
+    } else {
+      last.forget();
+    }
+  }
+
+  // A game taken up from a file or a link: the game in play set aside,
+  // kept and offered still.
+  function takeUp(taken, notice) {
+    if (taken.refused) {
+      lifecycle.say(taken.refused);
+      return;
+    }
+    setAside();
+    replace(taken.record, notice);
+    files.offer(last.kept().length > 0);
+  }
+
   lifecycle.onAgain(() => {
     last.forget();
     replace('');
@@ -118,17 +154,22 @@ function page() {
     load: element('load-game'),
     chooser: element('game-file'),
     resume: element('continue'),
+    link: element('copy-link'),
   }, {
     transcript: async () => game.transcript(await moduleReady),
     game: () => fileOf(game.record()),
-    load(bytes) {
-      const taken = gameOf(bytes);
-      if (taken.refused) {
-        lifecycle.say(taken.refused);
-      } else {
-        setAside();
-        replace(taken.record, LOADED);
-        files.offer(last.kept().length > 0);
+    load: (bytes) => takeUp(gameOf(bytes), LOADED),
+    async link() {
+      if (game.record().length === 0) {
+        lifecycle.say(NOTHING_YET);
+        return;
+      }
+      const address = await linkOf(fileOf(game.record()), location.href);
+      try {
+        await navigator.clipboard.writeText(address);
+        lifecycle.say(COPIED);
+      } catch {
+        lifecycle.say(NOT_COPIED);
       }
     },
     resume() {
@@ -137,12 +178,45 @@ function page() {
       replace(last.take(offered), RESUMED);
     },
   });
-  const saved = record.saved();
+  // A link to a game: its lines, played as a file's are; the address then
+  // loses them, so that a reload goes on with the game, not the link.
+  const linked = (fragment) => {
+    const link = linkedGame(fragment);
+    if (link !== null) {
+      history.replaceState(history.state, '', location.href.replace(/#.*$/, ''));
+    }
+    return link;
+  };
+  window.addEventListener('hashchange', () => {
+    linked(location.hash)?.then((taken) => {
+      offerStays ||= !taken.refused;
+      takeUp(taken, LINKED);
+    });
+  });
+  let saved = record.saved();
+  const link = linked(location.hash);
   last.ready.then(() => {
-    files.offer(saved.length === 0 && !playing && last.kept().length > 0);
+    files.offer((offerStays || (saved.length === 0 && !playing)) && last.kept().length > 0);
     hook.flags.offerKnown = true;
   });
-  start(saved).catch(fail);
+  if (link === null) {
+    start(saved).catch(fail);
+  } else {
+    link.then((taken) => {
+      if (taken.refused) {
+        start(saved, taken.refused).catch(fail);
+        return;
+      }
+      if (saved.length > 0) {
+        last.renew(); // this tab's game stays kept under its owner
+      }
+      record.forget();
+      record.remember(taken.record);
+      saved = taken.record;
+      offerStays = true;
+      start(taken.record, LINKED).catch(fail);
+    });
+  }
   // Lines entered before this script ran, which the page's first script
   // kept, are played once the game is ready.
   typing.enterAll(window.verdaneEarly ?? []);

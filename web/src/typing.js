@@ -5,12 +5,16 @@
 // typed with nothing focused goes to the field. Bytes no keyboard can type
 // are put into the line below the keyboard.
 //
-//   createTyping(elements, sink)  sink.line({bytes, echo}), sink.end()
+//   createTyping(elements, sink)  sink.line({bytes, echo}), sink.end(),
+//                                 sink.undo() (the Undo button)
 //   keys(enabled, letters)        the on-screen keys on or off; on, only
 //                                 those of `letters` where it is given
 //                                 (the keys the screen takes)
+//   undoable(on)                  the Undo button on or off
+//   recall(line)                  a line taken back, for Up to bring back
 //   close()                       the game has ended: nothing more is typed
-//   reset()                       a new game: an empty field, no history
+//   reset(same)                   a new game: an empty field, no history
+//                                 (kept where it is the same game, undone)
 //   typeBytes(bytes)              bytes put into the line, after the field's text
 //   endInput()                    what is typed handed over, or on an empty
 //                                 line the end of input (for tests and tools)
@@ -20,7 +24,7 @@ import { asciiForms, bytesOf, echoOf, echoOfByte, echoOfBytes } from './text.js'
 
 const NOTHING = Object.freeze({ bytes: '', echo: '' });
 
-export function createTyping({ form, field, buttons }, sink) {
+export function createTyping({ form, field, buttons, undo = null }, sink) {
   let history = createHistory();
   let below = NOTHING;  // bytes put into the line below the keyboard
   let closed = false;
@@ -116,7 +120,18 @@ export function createTyping({ form, field, buttons }, sink) {
 
   // The on-screen keys: each types its letter and Enter. They never take
   // the focus from the text field, and on a touch screen they do not bring
-  // up the phone's keyboard.
+  // up the phone's keyboard. Undo is one of them, typing nothing: it takes
+  // the last line back, after the game's end too.
+  undo?.addEventListener('pointerdown', (event) => {
+    if (document.activeElement === field || event.pointerType !== 'mouse') {
+      event.preventDefault();
+    }
+  });
+  undo?.addEventListener('click', () => {
+    if (!undo.disabled) {
+      sink.undo();
+    }
+  });
   for (const button of buttons) {
     button.addEventListener('pointerdown', (event) => {
       pointer = event.pointerType;
@@ -139,6 +154,14 @@ export function createTyping({ form, field, buttons }, sink) {
   }
 
   return {
+    undoable(on) {
+      if (undo !== null) {
+        undo.disabled = !on;
+      }
+    },
+    recall(line) {
+      history.add(line);
+    },
     keys(enabled, letters = null) {
       for (const button of buttons) {
         button.disabled = !enabled || (letters !== null && !letters.includes(button.dataset.key));
@@ -158,9 +181,11 @@ export function createTyping({ form, field, buttons }, sink) {
       field.disabled = true;
       this.keys(false);
     },
-    reset() {
+    reset(same = false) {
       closed = false;
-      history = createHistory();
+      if (!same) {
+        history = createHistory();
+      }
       below = NOTHING;
       field.disabled = false;
       field.value = '';
