@@ -7,9 +7,10 @@
 //         its expected screens and the terminal it would show) or page (the
 //         layout on a desktop and a phone, accessibility, the text field,
 //         the keys, the screen reader's live region, loading and ending,
-//         floods, hostile text, the page's policy), or app (the manifest and
-//         its icons, the service worker, no network, a reload, an update,
-//         and the headers a host sends)
+//         floods, hostile text, the page's policy), undo (Undo, and the game
+//         as a link), or app (the manifest and its icons, the service
+//         worker, no network, a reload, an update, and the headers a host
+//         sends)
 //
 // The page is served from SITE_DIR on 127.0.0.1 by a server this test starts
 // and stops: for the transcripts and the app, nginx with the configuration
@@ -28,6 +29,7 @@ import {
   lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys,
   pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
+import { gameOf } from '../src/saved_game.js';
 import { lastPrompts } from '../src/screen.js';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
@@ -321,7 +323,7 @@ function wholeScreen(seen) {
 
 async function layout(browser, origin) {
   // A wide window: the 80 by 25 console, the prompt on its bottom line.
-  let { page, errors } = await openPage(browser, origin, { width: 1000, height: 760 });
+  let { page, errors } = await openPage(browser, origin, { width: 1000, height: 900 });
   await enter(page, 'n');
   await enter(page, 'c');
   const desk = await page.evaluate((rows) => {
@@ -909,7 +911,7 @@ async function everyPlayer(browser, origin) {
     // keys, and its coming moves neither the line nor the keys.
     const saved = path.join(os.tmpdir(), `verdane-notice-${process.pid}.txt`);
     fs.writeFileSync(saved, 'n\nc\n');
-    for (const [width, height, touch] of [[1000, 760, false], [320, 568, true], [375, 667, true]]) {
+    for (const [width, height, touch] of [[1000, 900, false], [1000, 760, false], [320, 568, true], [375, 667, true]]) {
       const where = `${width}x${height}`;
       const { page, errors } = await openPage(browser, origin, { width, height, isMobile: touch, hasTouch: touch });
       await enter(page, 'n');
@@ -1249,6 +1251,188 @@ async function everyPlayer(browser, origin) {
   });
 }
 
+// Undo and the game as a link. Undoing k times is loading the first n - k
+// lines, for every transcript and every k; Undo goes on across a reload,
+// and the kept game follows it; a fall into a pit is taken back to the
+// square before. A link opens as Load game opens the same lines, a
+// damaged one is refused, and the last game kept stays offered.
+async function undoAndLinks(browser, origin) {
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'verdane-undo-'));
+  const runs = (page) => page.evaluate(() => verdane.runs);
+  const anew = (page, before) => page.waitForFunction((r) => verdane.runs > r && (verdane.settled || verdane.ended),
+                                                      { timeout: 20000 }, before);
+  // Each in front as it is used: a page behind another draws no frames.
+  const loadLines = async (page, bytes) => {
+    await page.bringToFront();
+    const file = path.join(work, 'game.txt');
+    fs.writeFileSync(file, bytes);
+    const before = await runs(page);
+    await (await page.$('#game-file')).uploadFile(file);
+    await anew(page, before);
+  };
+  const undo = async (page) => {
+    await page.bringToFront();
+    const before = await runs(page);
+    await page.click('#undo');
+    await anew(page, before);
+  };
+
+  const loader = await openPage(browser, origin);
+  const titleLog = await logText(loader.page);
+  for (const file of fs.readdirSync(transcriptsDir).filter((f) => f.endsWith('.keys')).sort()) {
+    const keys = fs.readFileSync(path.join(transcriptsDir, file));
+    const { page, errors } = await openPage(browser, origin, undefined, { downloads: true });
+    await typeKeys(page, keys);
+    // The game's lines, as Save game keeps them (a game that ends takes no
+    // more).
+    await page.click('#save-game');
+    const saved = Buffer.from((await lastDownload(page, 1)).base64, 'base64');
+    const lines = saved.toString('latin1').split(/(?<=\n)/).filter((line) => line.length > 0);
+    const wrong = [];
+    // Bytes no file holds (typed by the hook) are saved as a stand-in,
+    // echoed as it: such a game's lines are no file's.
+    const filed = keys.subarray(0, saved.length).equals(saved);
+    for (let k = 1; filed && k <= lines.length; ++k) {
+      try {
+        await undo(page);
+      } catch (error) {
+        wrong.push(`${k} (${error.message})`);
+        break;
+      }
+      const prefix = Buffer.from(lines.slice(0, lines.length - k).join(''), 'latin1');
+      let expected = titleLog;
+      if (prefix.length > 0) {
+        if (gameOf(new Uint8Array(prefix)).refused) {
+          continue; // no file of these lines loads
+        }
+        await loadLines(loader.page, prefix);
+        expected = await logText(loader.page);
+      }
+      if (await logText(page) !== expected) {
+        wrong.push(k);
+      }
+    }
+    check(wrong.length === 0, `${file}: undone ${wrong.join(', ')} times is not the first lines loaded`);
+    noErrors(errors, `undo in ${file}`);
+    await page.close();
+  }
+  noErrors(loader.errors, 'the loads undo is held to');
+  await loader.page.close();
+
+  // A fall into a pit, taken back: the square before it.
+  {
+    const { page, errors } = await openPage(browser, origin);
+    await enter(page, 'n');
+    await enter(page, 'x');
+    let fell = false;
+    for (const key of 'wwwwwswwwssnnn') {
+      await enter(page, key);
+      if ((await lastScreen(page)).includes('you fall down into a pit')) {
+        fell = true;
+        break;
+      }
+    }
+    const square = (await logText(page)).split('Command:').at(-3);
+    await undo(page);
+    const back = await lastScreen(page);
+    check(fell && !back.includes('pit') && back.includes("Type 'Q' to QUIT") && back.includes(square.split('\n')[1]),
+          `Undo after a fall: ${JSON.stringify(back.slice(0, 80))}`);
+    noErrors(errors, 'undo after a pit');
+    await page.close();
+  }
+
+  // Across a reload, and the game kept follows: a new tab goes on from the
+  // game as undone.
+  {
+    const { page, errors } = await openPage(browser, origin);
+    for (const key of ['n', 'c', 'w', 'e']) {
+      await enter(page, key);
+    }
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    await undo(page);
+    await undo(page);
+    const undone = await lastScreen(page);
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    const reloaded = await lastScreen(page);
+    const other = await openPage(browser, origin);
+    await other.page.waitForFunction(() => !document.getElementById('continue').hidden, { timeout: 5000 }).catch(() => {});
+    const before = await runs(other.page);
+    await other.page.click('#continue');
+    await anew(other.page, before);
+    const continued = await lastScreen(other.page);
+    check(undone.includes('You are standing on a dirt road.') && reloaded === undone && continued === undone,
+          `Undo across a reload, kept: ${JSON.stringify([undone.slice(0, 40), reloaded.slice(0, 40), continued.slice(0, 40)])}`);
+    noErrors(errors, 'undo across a reload');
+    noErrors(other.errors, 'the game undone, continued');
+    await other.page.evaluate(() => localStorage.clear());
+    await other.page.close();
+    await page.close();
+  }
+
+  // The game as a link: Copy game link, opened in a new tab, is Load game
+  // of the same lines; the game kept before stays offered; damaged links
+  // are refused and the title shown.
+  {
+    const copying = () => {
+      window.copied = [];
+      Object.defineProperty(navigator, 'clipboard', {
+        value: { writeText: (text) => { window.copied.push(text); return Promise.resolve(); } },
+      });
+    };
+    const { page, errors } = await openPage(browser, origin, undefined, { beforeScripts: copying });
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    for (const key of ['n', 'c', 'w', 'w']) {
+      await enter(page, key);
+    }
+    await page.click('#copy-link');
+    await page.waitForFunction(() => window.copied.length > 0);
+    const link = await page.evaluate(() => window.copied[0]);
+    const kept = await lastScreen(page);
+    await page.close();
+    const held = await openPage(browser, origin);
+    await loadLines(held.page, Buffer.from('n\nc\nw\nw\n'));
+    const expected = await logText(held.page);
+    await held.page.close();
+
+    const opened = await openPage(browser, origin, undefined, { path: link.slice(link.indexOf('index.html')) });
+    check(await logText(opened.page) === expected && opened.page.url() === `${origin}/index.html` &&
+          !(await opened.page.evaluate(() => document.getElementById('continue').hidden)),
+          `the link ${link} did not open as Load game, kept its fragment, or hid the last game`);
+    await enter(opened.page, 'e');
+    const playedOn = await lastScreen(opened.page);
+    check(!(await opened.page.evaluate(() => document.getElementById('continue').hidden)),
+          'playing on from a link hid the last game kept');
+    await opened.page.reload();
+    await opened.page.waitForFunction(() => window.verdane && verdane.settled);
+    check(playedOn !== kept && await lastScreen(opened.page) === playedOn,
+          'a reload after a link went back to the link, not the game played on');
+    noErrors(opened.errors, 'a game link');
+    await opened.page.close();
+
+    const fragment = link.slice(link.indexOf('#'));
+    for (const [what, damaged] of [['cut short', fragment.slice(0, -5)], ['garbage', '#game=<img src=x>'],
+                                   ['changed', fragment.slice(0, -2) + (fragment.at(-2) === 'A' ? 'B' : 'A') + fragment.at(-1)]]) {
+      const bad = await openPage(browser, origin, undefined, { path: `index.html${damaged}` });
+      await bad.page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 5000 })
+        .catch(() => {});
+      const seen = await bad.page.evaluate(() => ({
+        status: document.getElementById('status').textContent, images: document.images.length,
+      }));
+      check(seen.status.startsWith('That link is damaged') && seen.images === 0 &&
+            (await logText(bad.page)) === titleLog, `a link ${what}: ${JSON.stringify(seen)}`);
+      noErrors(bad.errors, `a link ${what}`);
+      await bad.page.close();
+    }
+    noErrors(errors, 'Copy game link');
+    const cleanup = await openPage(browser, origin);
+    await cleanup.page.evaluate(() => localStorage.clear());
+    await cleanup.page.close();
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 async function pageBehaviour(browser, origin) {
   await layout(browser, origin);
   await everyPlayer(browser, origin);
@@ -1460,6 +1644,22 @@ async function app(browser) {
   // Another app on the same origin keeps its cache through our updates.
   await page.evaluate(async () => (await caches.open('another-app')).put('/theirs', new Response('theirs')));
   noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline, with a query');
+  // A game's link opens offline too, from the app's own files.
+  {
+    const link = await page.evaluate(async () => {
+      const bytes = new TextEncoder().encode('n\nc\nw\n');
+      const packed = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate')))
+        .arrayBuffer();
+      return btoa(String.fromCharCode(...new Uint8Array(packed))).replaceAll('+', '-').replaceAll('/', '_')
+        .replace(/=+$/, '');
+    });
+    const linked = await openPage(browser, origin, undefined, { path: `index.html#game=${link}` });
+    check((await lastScreen(linked.page)).includes('To the West is a bridge over the river.'),
+          'with no network a game\'s link did not play');
+    noErrors(linked.errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)),
+             'a link offline');
+    await linked.page.close();
+  }
   // Offline, with the game's file gone from the cache: the page says that
   // it could not be fetched, not that the browser cannot run the game.
   await page.evaluate(async () => {
@@ -2031,6 +2231,8 @@ const server = await (part === 'transcripts' ? host(siteDir) : serveSite(siteDir
 try {
   if (part === 'transcripts') {
     await transcripts(browser, server.origin);
+  } else if (part === 'undo') {
+    await undoAndLinks(browser, server.origin);
   } else if (part === 'app') {
     await app(browser);
     await kept(browser);
