@@ -47,7 +47,7 @@ export function createLogView(log, spoken, controls = null) {
   let drawScheduled = false;
   let spokenTimer = 0;
   let unsaidTimer = 0;
-  let left = null;     // where the last draw left the page's and the console's scroll
+  let left = null;     // where the last draw left the screen's first line (or the scroll)
   let padded = null;   // the last screen's padding, as fitted: { block, from, end, blank, shown, span }
 
   function clear() {
@@ -287,7 +287,26 @@ export function createLogView(log, spoken, controls = null) {
         root.scrollTop += first.top;
       }
     }
-    left = { page: root?.scrollTop ?? 0, log: log.scrollTop };
+    leave();
+  }
+  // Where the reader is left: the screen's first line in the window, which
+  // stays where it is as the page changes around it (the browser keeps what
+  // is in view in place when something above it grows or goes), and moves
+  // only as the reader scrolls; else the scroll itself.
+  function leave() {
+    const first = last === null ? null : firstLine();
+    left = { first: first?.top ?? null, page: document.scrollingElement?.scrollTop ?? 0, log: log.scrollTop };
+  }
+  function unmoved() {
+    if (left === null) {
+      return false;
+    }
+    const first = last === null ? null : firstLine();
+    if (left.first !== null && first !== null) {
+      return Math.abs(first.top - left.first) <= 1;
+    }
+    return Math.abs((document.scrollingElement?.scrollTop ?? 0) - left.page) <= 1 &&
+      Math.abs(log.scrollTop - left.log) <= 1;
   }
   // The room changes: what is seen of the page grows or shrinks (a phone's
   // address bar or keyboard, a window resized), or what stands over the
@@ -295,27 +314,32 @@ export function createLogView(log, spoken, controls = null) {
   // since the last screen was drawn sees it fitted and placed again by the
   // same rules, its first line in view; one who has scrolled keeps the
   // place they scrolled to. While the line is being typed as the window
-  // changes (a phone's keyboard opening), the screen's end stays in view,
-  // above the field.
-  function roomChanged(seen) {
+  // grows shorter (a phone's keyboard opening, which the browser may
+  // scroll to the field itself), the screen's end comes into view, above
+  // the field.
+  function roomChanged(shorter) {
     const root = document.scrollingElement;
-    const unmoved = left !== null && Math.abs((root?.scrollTop ?? 0) - left.page) <= 1 &&
-      Math.abs(log.scrollTop - left.log) <= 1;
-    if (last === null || !unmoved) {
+    const typing = shorter && document.activeElement?.tagName === 'INPUT';
+    if (last === null || (!typing && !unmoved())) {
       return;
     }
     refit();
-    if (seen && document.activeElement?.tagName === 'INPUT') {
+    if (typing) {
       log.scrollTop = log.scrollHeight;
       if (root) {
         root.scrollTop = root.scrollHeight;
       }
-      left = { page: root?.scrollTop ?? 0, log: log.scrollTop };
+      leave();
     } else {
       follow();
     }
   }
-  window.visualViewport?.addEventListener('resize', () => roomChanged(true));
+  let seenHeight = window.visualViewport?.height ?? 0;
+  window.visualViewport?.addEventListener('resize', () => {
+    const shorter = window.visualViewport.height < seenHeight - 1;
+    seenHeight = window.visualViewport.height;
+    roomChanged(shorter);
+  });
   if (controls !== null && typeof ResizeObserver === 'function') {
     new ResizeObserver(() => roomChanged(false)).observe(controls);
   }
