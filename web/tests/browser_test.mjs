@@ -296,8 +296,11 @@ async function screenEnd(page) {
     const frame = own ? log.getBoundingClientRect() : { top: 0, bottom: window.innerHeight };
     const room = Math.min(frame.bottom, document.getElementById('entry').getBoundingClientRect().top,
                           document.getElementById('controls').getBoundingClientRect().top);
+    // What the log shows after the prompt (the program's last line break,
+    // once it has ended) stands below it.
+    const below = Math.max(0, log.lastElementChild.getBoundingClientRect().bottom - prompt.bottom);
     return {
-      blank, shown, row, room: Math.round(room),
+      blank, shown, row, room: Math.round(room), below: Math.round(below),
       first: Math.round(first.top), prompt: Math.round(prompt.bottom),
       firstInView: first.top >= frame.top - 1 && first.bottom <= room + 1,
       promptInView: prompt.top >= frame.top - 1 && prompt.bottom <= room + 1,
@@ -316,7 +319,7 @@ function wholeScreen(seen) {
     return false;
   }
   if (seen.promptInView) {
-    return seen.shown === seen.blank || seen.room - seen.prompt < seen.row;
+    return seen.shown === seen.blank || seen.room - seen.prompt - seen.below < seen.row;
   }
   return seen.shown === 0;
 }
