@@ -73,11 +73,12 @@ TEST(Keys, TheManualPageGivesEachScreensKeys) {
 TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   // The page's build writes the keys page_keys prints: a line per letter,
   // "n<tab>N: North, or a new game", then for the title menu and a square a
-  // line that screen alone shows and its keys, then the line on what a
-  // square's keys do.
+  // line that screen alone shows and its keys, then a square's offers, then
+  // the line on what a square's keys do.
   std::map<char, std::string> printed;
   std::string how;
   std::map<std::string, std::pair<std::string, std::string>> screens;
+  std::string offers;
   FILE* pipe = popen(VERDANE_PAGE_KEYS, "r");
   ASSERT_NE(pipe, nullptr);
   std::string text;
@@ -92,6 +93,8 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
     ASSERT_NE(tab, std::string::npos) << line;
     if (line.starts_with("how\t")) {
       how = line.substr(tab + 1);
+    } else if (line.starts_with("offer\t")) {
+      offers += line.substr(tab + 1) + "\n";
     } else if (line.starts_with("square\t") || line.starts_with("title\t")) {
       const std::size_t keys_at = line.find('\t', tab + 1);
       ASSERT_NE(keys_at, std::string::npos) << line;
@@ -113,6 +116,15 @@ TEST(Keys, ThePageGetsAnOnScreenKeyForEveryLetterNamedAsTheTableDoes) {
   }
   EXPECT_EQ(printed.size(), letters.size());
   EXPECT_EQ(how, key_line(KeyScreen::SQUARE).view());
+  // A square's offers, for brief speech: each key's letter and line, in
+  // the table's order.
+  std::string offered;
+  for (const Key& key : keys) {
+    if (key.screen == KeyScreen::SQUARE) {
+      offered += std::string{key.letter} + "\t" + std::string{key.shows} + "\n";
+    }
+  }
+  EXPECT_EQ(offers, offered);
   // The keys of each screen, as the table gives them.
   for (const auto& [name, screen] :
        {std::pair{"title", KeyScreen::TITLE_MENU}, std::pair{"square", KeyScreen::SQUARE}}) {

@@ -6,7 +6,9 @@
 // tab, a line that screen alone shows (the line of its first key; on a
 // square, of the key that ends a game, which every square shows), a tab,
 // and the letters of its keys (the page knows the screen by that line, and
-// dims the keys it does not take); then "how", a tab, and what a square's
+// dims the keys it does not take); then for each of a square's keys,
+// "offer", a tab, its letter, a tab, and the line that offers it (brief
+// speech says them as one line); then "how", a tab, and what a square's
 // keys do, for the page's line on how to play.
 #include <unistd.h>
 
@@ -63,6 +65,15 @@ std::string page_keys() {
     text += '\t';
     text += typed;
     text += '\n';
+  }
+  for (const verdane::Key& key : verdane::keys) {
+    if (key.screen == verdane::KeyScreen::SQUARE) {
+      text += "offer\t";
+      text += key.letter;
+      text += '\t';
+      text += key.shows;
+      text += '\n';
+    }
   }
   text += "how\t";
   text += verdane::key_line(verdane::KeyScreen::SQUARE).view();

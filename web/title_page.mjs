@@ -62,12 +62,16 @@ const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').repla
   .replace(/"/g, '&quot;');
 
 // The keys as the table of keys gives them: "n<tab>N: North, or a new
-// game" per key, then "how<tab>N E S W walk, ...".
-const keyLines = (await run(keysFile)).slice(0, -1).split('\n').map((line) => line.split('\t'));
+// game" per key, the title's and a square's lines, a square's offers
+// ("offer<tab>N<tab>Type 'N' to go North"), then "how<tab>N E S W walk, ...".
+const allLines = (await run(keysFile)).slice(0, -1).split('\n').map((line) => line.split('\t'));
+const offers = allLines.filter(([kind]) => kind === 'offer').map(([, letter, shows]) => [letter, shows]);
+const keyLines = allLines.filter(([kind]) => kind !== 'offer');
 const how = keyLines.pop();
 const square = keyLines.pop();
 const titleMenu = keyLines.pop();
 if (how[0] !== 'how' || square?.[0] !== 'square' || titleMenu?.[0] !== 'title' || keyLines.length === 0 ||
+    offers.length === 0 || !offers.every(([letter, shows]) => /^[A-Z]$/.test(letter) && shows) ||
     !keyLines.every(([typed, name]) => /^[a-z]$/.test(typed) && name.startsWith(`${typed.toUpperCase()}: `))) {
   throw new Error(`${keysFile} did not print the keys`);
 }
@@ -84,13 +88,14 @@ for (const [mark, what] of [[MARK, 'the title screen'], [KEYS_MARK, 'the keys'],
     throw new Error(`${templateFile} must hold ${JSON.stringify(mark)} once, where ${what} goes`);
   }
 }
-for (const mark of ['@SQUARE@', '@SQUARE_KEYS@', '@TITLE@', '@TITLE_KEYS@']) {
+for (const mark of ['@SQUARE@', '@SQUARE_KEYS@', '@SQUARE_OFFERS@', '@TITLE@', '@TITLE_KEYS@']) {
   if (template.split(mark).length !== 2) {
     throw new Error(`${templateFile} must hold ${mark} once, where a screen's line or keys go`);
   }
 }
 const page = template.replace(RECORD_MARK, RECORD).replace('@TEXT_SIZE@', TEXT_SIZE)
   .replace('@SQUARE@', escape(square[1])).replace('@SQUARE_KEYS@', escape(square[2]))
+  .replace('@SQUARE_OFFERS@', escape(JSON.stringify(offers)))
   .replace('@TITLE@', escape(titleMenu[1])).replace('@TITLE_KEYS@', escape(titleMenu[2]))
   .replace(KEYS_MARK, buttons).replace(HOW_MARK, escape(how[1]));
 const inline = [...page.matchAll(/<script>([^<]*)<\/script>/g)];
