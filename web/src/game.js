@@ -59,6 +59,7 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // (`screens`: [{ line, keys }], a line that screen alone shows and the
 // letters it takes), and ui: say(sentence), keys(enabled, letters: the keys
 // the screen takes, or null for any), undoable(on: a line to take back),
+// spoken(screen: the screen the program waits on, to be said),
 // restored(), owned() (the player's own game is now the one kept: it is
 // called once, when a new game has reached its first square, or a game
 // played back has had a line of the player's).
@@ -179,7 +180,7 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
       const screen = lastScreen(sinceWait);
       worthKeeping ||= screen.includes(square);
       taken = screens.find(({ line }) => screen.includes(line))?.keys ?? null;
-      log.speak(screen);
+      ui.spoken(screen);
       sinceWait = '';
     }
     record.save(typed);

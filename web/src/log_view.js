@@ -20,7 +20,7 @@
 //   write(text)   text for the log, drawn with the next draw()
 //   draw()        now; drawSoon(): at the next frame at most, its screens
 //                 whole (up to the last prompt written)
-//   speak(text)   the screen for the screen reader to say once
+//   speak(lines)  lines for the screen reader to say once
 //   text()        everything the log shows and will show
 //   restart()     the program starts again: what it writes takes the place
 //                 of what the log shows, which is left as it is where the
@@ -28,6 +28,7 @@
 //   reset()       an empty log, nothing pending, nothing to say
 import { lastPrompts, paddingOf, promptsIn } from './screen.js';
 import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
+import { FRAME } from './speech.js';
 
 // How long the live region stays empty before it is given the new text,
 // so that the same screen twice is said twice; and how long the text stays
@@ -35,8 +36,6 @@ import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
 // browsing the page meets the screen once, in the log.
 const SPEAK_AFTER_MS = 60;
 const SPOKEN_FOR_MS = 2000;
-// A row of frame characters, which is drawn, not read.
-const FRAME = /^[\s*=_~#+|-]*$/;
 
 export function createLogView(log, spoken, controls = null) {
   let last = null;     // the last text node of the last block: where the log goes on
@@ -129,20 +128,34 @@ export function createLogView(log, spoken, controls = null) {
     Math.max(0, Math.min(blank, Math.floor((height - content) / row + 0.01)));
 
   // The screens of a block just drawn (one text node, whole screens), each
-  // with as many of its blank lines as the room has rows for: all are
-  // measured, then cut, the last first (a cut splits the text node). The
-  // last screen's padding is kept at hand, to be fitted again when the
-  // room changes.
+  // with as many of its blank lines as the room has rows for, and its first
+  // line of text a heading, for a screen reader to list and jump between:
+  // all are measured, then cut from the block's end back (a cut splits the
+  // text node). The last screen's padding is kept at hand, to be fitted
+  // again when the room changes.
   function fit(block) {
     const text = block.firstChild;
     const data = text.data;
     const prompts = promptsIn(data);
     const space = room();
-    const screens = [];
+    const cuts = []; // { at, end, kind, lastOne }, from the end back
     prompts.forEach((prompt, i) => {
       const padding = paddingOf(data, prompt.at);
       let from = i === 0 ? 0 : data.indexOf('\n', prompts[i - 1].end) + 1;
-      if (padding === null || from === 0 && i > 0) {
+      if (from === 0 && i > 0) {
+        return;
+      }
+      // Its first line of text, past blank lines and rows of frame.
+      let heading = from;
+      for (let end = data.indexOf('\n', heading); end >= 0 && end < prompt.at && FRAME.test(data.slice(heading, end));
+        end = data.indexOf('\n', heading)) {
+        heading = end + 1;
+      }
+      const headingEnd = data.indexOf('\n', heading);
+      if (headingEnd > heading && headingEnd < prompt.at) {
+        cuts.push({ at: heading, end: headingEnd, kind: 'heading' });
+      }
+      if (padding === null) {
         return;
       }
       while (from < padding.start && data[from] === '\n') {
@@ -150,24 +163,30 @@ export function createLogView(log, spoken, controls = null) {
       }
       const blank = padding.end - padding.start;
       const content = boxOf(block, from, prompt.end).height - blank * space.row;
-      screens.push({ from, end: prompt.end, padding, blank, shown: shownOf(blank, content, space),
-                     lastOne: i === prompts.length - 1 });
+      const shown = shownOf(blank, content, space);
+      const lastOne = i === prompts.length - 1;
+      if (shown < blank || lastOne) {
+        cuts.push({ at: padding.start + shown, end: padding.end, kind: 'padding', lastOne, from, blank, shown,
+                    promptEnd: prompt.end });
+      }
     });
     if (prompts.length > 0) {
       padded = null; // else the screen waited on is still the one before
     }
-    for (const screen of screens.reverse()) {
-      if (screen.shown < screen.blank || screen.lastOne) {
-        const at = screen.padding.start + screen.shown;
-        const hidden = text.splitText(at);
-        hidden.splitText(screen.padding.end - at);
-        const span = document.createElement('span');
+    for (const cut of cuts.sort((a, b) => b.at - a.at)) {
+      const part = text.splitText(cut.at);
+      part.splitText(cut.end - cut.at);
+      const span = document.createElement('span');
+      if (cut.kind === 'heading') {
+        span.setAttribute('role', 'heading');
+        span.setAttribute('aria-level', '2');
+      } else {
         span.hidden = true;
-        hidden.replaceWith(span);
-        span.append(hidden);
-        if (screen.lastOne) {
-          padded = { block, from: screen.from, end: screen.end, blank: screen.blank, shown: screen.shown, span };
-        }
+      }
+      part.replaceWith(span);
+      span.append(part);
+      if (cut.lastOne) {
+        padded = { block, from: cut.from, end: cut.promptEnd, blank: cut.blank, shown: cut.shown, span };
       }
     }
     last = block.lastChild;
@@ -363,11 +382,10 @@ export function createLogView(log, spoken, controls = null) {
         });
       }
     },
-    speak(text) {
+    speak(lines) {
       spoken.replaceChildren();
       clearTimeout(spokenTimer);
       clearTimeout(unsaidTimer);
-      const lines = text.split('\n').filter((line) => !FRAME.test(line));
       spokenTimer = setTimeout(() => {
         // A line a block: a pause between lines, not one run of words.
         spoken.replaceChildren(...lines.map((line) => {

@@ -17,6 +17,8 @@ import { compileGame, createLifecycle, failureOf, registerWorker, UNSUPPORTED } 
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
 import { createRecord, lastLinesStart } from './record.js';
+import { createReview } from './review.js';
+import { createSpeech } from './speech.js';
 import { echoOfBytes, textOfBytes } from './text.js';
 import { fileOf, gameOf } from './saved_game.js';
 import { createTextSize } from './text_size.js';
@@ -61,7 +63,10 @@ function page() {
                  () => window.localStorage);
   window.addEventListener('pagehide', () => record.save(game.record()));
   lifecycle.watchUpdates(registered, () => record.save(game.record()));
-  const { square, squareKeys, title, titleKeys } = element('console').dataset;
+  const { square, squareKeys, squareOffers, title, titleKeys } = element('console').dataset;
+  const speech = createSpeech({ brief: element('brief') }, () => window.localStorage, square, JSON.parse(squareOffers));
+  const review = createReview({ repeat: element('repeat'), previous: element('previous'), next: element('next') },
+                              (lines) => log.speak(lines));
   const screens = [{ line: square, keys: squareKeys }, { line: title, keys: titleKeys }];
   let playing = false; // the player's own game is kept
   let offerStays = false; // a game from a link: the last game stays offered
@@ -69,6 +74,11 @@ function page() {
     say: lifecycle.say,
     keys: typing.keys,
     undoable: typing.undoable,
+    spoken(screen) {
+      const lines = speech.linesOf(screen);
+      log.speak(lines);
+      review.heard(lines);
+    },
     restored: () => lifecycle.restoring(false),
     // The player's own game is kept now: the last game is no longer offered.
     owned: () => {
@@ -103,6 +113,7 @@ function page() {
     lifecycle.anew();
     record.forget();
     log.reset();
+    review.reset();
     hook.reset();
     typing.reset(sameGame);
     if (saved.length > 0) {
