@@ -29,8 +29,9 @@ import {
   lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys,
   pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
+import { SHORTCUTS } from '../src/review.js';
 import { gameOf } from '../src/saved_game.js';
-import { lastPrompts } from '../src/screen.js';
+import { lastPrompts, promptEnds } from '../src/screen.js';
 
 const [browserName, part, siteDir, transcriptsDir, screenshotsDir] = process.argv.slice(2);
 const chromium = browserName === 'chromium';
@@ -1069,6 +1070,90 @@ async function everyPlayer(browser, origin) {
     check(ring.id === 'console' && ring.style !== 'none' && ring.width >= 2 && ring.contrast >= 3,
           `the focused log shows no focus: ${JSON.stringify(ring)}`);
     noErrors(errors, 'every player');
+    await page.close();
+  });
+
+  await part('the review keys, brief speech and the screens as headings', async () => {
+    // What a screen is said as: its lines, less blank lines and rows of
+    // frame characters, and the space it starts with; the screens of a
+    // transcript, by their prompts.
+    const said = (screen) => screen.trim().split('\n').filter((line) => !/^[\s*=_~#+|-]*$/.test(line)).join('\n');
+    const screensOf = (name) => {
+      const text = fs.readFileSync(path.join(transcriptsDir, `${name}.screens`), 'latin1');
+      let from = 0;
+      return promptEnds(text).map((end) => {
+        const screen = text.slice(from, end);
+        from = end;
+        return screen;
+      });
+    };
+    const [titleScreen, storyScreen, startSquare] = screensOf('end_on_cell');
+    const infoScreen = screensOf('end_on_info').at(-1);
+    const helpScreen = screensOf('end_on_help').at(-1);
+    const { page, errors } = await openPage(browser, origin);
+    const heard = async (keys) => {
+      await page.evaluate(() => document.getElementById('spoken').replaceChildren());
+      await page.keyboard.down('Alt');
+      await page.keyboard.down('Shift');
+      await page.keyboard.press(keys);
+      await page.keyboard.up('Shift');
+      await page.keyboard.up('Alt');
+      return spokenText(page);
+    };
+    const unchanged = async (what, run) => {
+      const before = [await logText(page), (await outputOf(page)).length, await page.$eval('#line', (f) => f.value)];
+      const result = await run();
+      const after = [await logText(page), (await outputOf(page)).length, await page.$eval('#line', (f) => f.value)];
+      check(JSON.stringify(before) === JSON.stringify(after), `${what} changed the log, the game or the line`);
+      return result;
+    };
+    // The line on how to play names every shortcut.
+    const how = await page.$eval('#how', (line) => line.textContent);
+    check(SHORTCUTS.every(({ name }) => how.includes(name)), `the line on how to play: ${how}`);
+    await page.focus('#line');
+    check(await unchanged('Repeat at the title', () => heard('KeyR')) === said(titleScreen),
+          'Alt+Shift+R at the title does not say the title screen');
+    await enter(page, 'n');
+    await enter(page, 'c');
+    const walked = await unchanged('the review keys', async () => [
+      await heard('KeyR'), await heard('KeyP'), await heard('KeyP'), await heard('KeyP'), await heard('KeyN'),
+    ]);
+    check(JSON.stringify(walked) === JSON.stringify([said(startSquare), said(storyScreen), said(titleScreen),
+                                                      'No earlier screen.', said(storyScreen)]),
+          `the review keys on a square say ${JSON.stringify(walked)}`);
+    await enter(page, 'i');
+    check(await heard('KeyR') === said(infoScreen), 'Alt+Shift+R on Info does not say the info screen');
+    await enter(page, 'x');
+    await enter(page, 'q');
+    await enter(page, 'h');
+    check(await heard('KeyR') === said(helpScreen), 'Alt+Shift+R on Help does not say the help page');
+    // The buttons, for a screen reader's own keys: in sight once the
+    // keyboard is on them.
+    await page.focus('#repeat');
+    const shown = await page.evaluate(() => document.getElementById('repeat').getBoundingClientRect().width >= 44);
+    await page.evaluate(() => document.getElementById('spoken').replaceChildren());
+    await page.keyboard.press('Enter');
+    check(shown && await spokenText(page) === said(helpScreen), 'the Repeat screen button does not say the screen');
+    // Each screen starts with a heading: its first line of text.
+    const headings = await page.evaluate(() => [...document.querySelectorAll('#console [role="heading"]')]
+      .map((heading) => heading.textContent.trim()));
+    check(headings.includes('You are standing on a dirt road.') && headings.at(-1) === 'HELP PAGE' &&
+          headings.includes(said(infoScreen).split('\n')[0]),
+          `the screens' headings: ${JSON.stringify(headings)}`);
+    // Brief speech: on a square, one line names the keys; kept across visits.
+    await enter(page, 'x');
+    await page.click('#brief');
+    await enter(page, 'n');
+    await enter(page, 'c');
+    const brief = said(startSquare).split('\n').filter((line) => !line.startsWith('Type \''));
+    brief.splice(-1, 0, 'Keys: N, W, I, Q');
+    check(await heard('KeyR') === brief.join('\n'), `brief speech on a square: ${await heard('KeyR')}`);
+    await page.reload();
+    await page.waitForFunction(() => window.verdane && verdane.settled);
+    check(await page.$eval('#brief', (b) => b.getAttribute('aria-pressed')) === 'true', 'brief speech was not kept');
+    check((await axeViolations(page)).length === 0, `axe with brief speech: ${await axeViolations(page)}`);
+    await page.evaluate(() => localStorage.clear());
+    noErrors(errors, 'the review keys');
     await page.close();
   });
 
