@@ -1452,6 +1452,14 @@ async function undoAndLinks(browser, origin) {
     const continued = await lastScreen(other.page);
     check(undone.includes('You are standing on a dirt road.') && reloaded === undone && continued === undone,
           `Undo across a reload, kept: ${JSON.stringify([undone.slice(0, 40), reloaded.slice(0, 40), continued.slice(0, 40)])}`);
+    // After Continue, and after Load game, Undo goes on taking lines back.
+    await undo(other.page);
+    const story = await lastScreen(other.page);
+    await loadLines(page, Buffer.from('n\nc\nw\n'));
+    await undo(page);
+    const loadedBack = await lastScreen(page);
+    check(story.includes('Good Luck') && loadedBack.includes('You are standing on a dirt road.'),
+          `Undo after Continue, after Load game: ${JSON.stringify([story.slice(0, 40), loadedBack.slice(0, 40)])}`);
     noErrors(errors, 'undo across a reload');
     noErrors(other.errors, 'the game undone, continued');
     await other.page.evaluate(() => localStorage.clear());
