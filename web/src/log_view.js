@@ -128,16 +128,17 @@ export function createLogView(log, spoken, controls = null) {
     Math.max(0, Math.min(blank, Math.floor((height - content) / row + 0.01)));
 
   // The screens of a block just drawn (one text node, whole screens), each
-  // with as many of its blank lines as the room has rows for, and its first
-  // line of text a heading, for a screen reader to list and jump between:
-  // all are measured, then cut from the block's end back (a cut splits the
-  // text node). The last screen's padding is kept at hand, to be fitted
-  // again when the room changes.
+  // with its first line of text a heading, for a screen reader to list and
+  // jump between; the last, the one the program waits on, with as many of
+  // its blank lines as the room has rows for (the ones before it, typed
+  // ahead or played back, scroll by as they came: measuring each would
+  // hold up a reload's long tail). The cuts go from the block's end back (a
+  // cut splits the text node). The last screen's padding is kept at hand,
+  // to be fitted again when the room changes.
   function fit(block) {
     const text = block.firstChild;
     const data = text.data;
     const prompts = promptsIn(data);
-    const space = room();
     const cuts = []; // { at, end, kind, lastOne }, from the end back
     prompts.forEach((prompt, i) => {
       const padding = paddingOf(data, prompt.at);
@@ -155,20 +156,18 @@ export function createLogView(log, spoken, controls = null) {
       if (headingEnd > heading && headingEnd < prompt.at) {
         cuts.push({ at: heading, end: headingEnd, kind: 'heading' });
       }
-      if (padding === null) {
+      if (padding === null || i < prompts.length - 1) {
         return;
       }
       while (from < padding.start && data[from] === '\n') {
         from += 1;
       }
       const blank = padding.end - padding.start;
+      const space = room();
       const content = boxOf(block, from, prompt.end).height - blank * space.row;
       const shown = shownOf(blank, content, space);
-      const lastOne = i === prompts.length - 1;
-      if (shown < blank || lastOne) {
-        cuts.push({ at: padding.start + shown, end: padding.end, kind: 'padding', lastOne, from, blank, shown,
-                    promptEnd: prompt.end });
-      }
+      cuts.push({ at: padding.start + shown, end: padding.end, kind: 'padding', lastOne: true, from, blank, shown,
+                  promptEnd: prompt.end });
     });
     if (prompts.length > 0) {
       padded = null; // else the screen waited on is still the one before
