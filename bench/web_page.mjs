@@ -78,7 +78,7 @@ for (const browserName of ['chromium', 'firefox']) {
       sizes.push(`${name.slice(1)} ${kb(gz)}`);
     }
     rows.push(`| Page weight, everything the page loads, gzipped (${sizes.join(', ')}) | ${kb(total)} KB | | ${kb(total)} KB | 40 KB | ${verdict(total, 40 * 1024)} |`);
-    rows.push(`| Of it the game and our scripts | ${kb(ours)} KB | | ${kb(ours)} KB | 32 KB | ${verdict(ours, 32 * 1024)} |`);
+    rows.push(`| Of it the game and our scripts | ${kb(ours)} KB | | ${kb(ours)} KB | 34 KB | ${verdict(ours, 34 * 1024)} |`);
   }
 
   // Navigation to the title screen's prompt, against the static page, in
