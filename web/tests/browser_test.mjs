@@ -190,37 +190,47 @@ async function axeViolations(page) {
   });
 }
 
-// Boxes of what must be in view: the first line of the screen the game
-// waits on, its prompt, and every key.
-async function inView(page) {
-  const data = await logText(page);
-  const { at: promptAt, previousEnd } = lastPrompts(data);
+// In the page: the box of the log's text from one offset to another. The
+// log's text is in several nodes: a start is taken in the node it begins,
+// an end in the one it ends.
+function logBox() {
+  const log = document.getElementById('console');
+  const place = (offset, end) => {
+    const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (offset < node.length || (end && offset === node.length)) {
+        return [node, offset];
+      }
+      offset -= node.length;
+    }
+    return null;
+  };
+  return (from, to) => {
+    const range = document.createRange();
+    range.setStart(...place(from, false));
+    range.setEnd(...place(to, true));
+    return range.getBoundingClientRect().toJSON();
+  };
+}
+// Where the screen the game waits on starts in the log's text: after the
+// line of the prompt before it, past blank lines.
+function screenStart(data) {
+  const { at, previousEnd } = lastPrompts(data);
   let firstAt = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
   while (data[firstAt] === '\n') {
     firstAt += 1;
   }
-  return page.evaluate((promptAt, firstAt) => {
+  return { promptAt: at, firstAt };
+}
+
+// Boxes of what must be in view: the first line of the screen the game
+// waits on, its prompt, and every key.
+async function inView(page) {
+  const { promptAt, firstAt } = screenStart(await logText(page));
+  return page.evaluate((promptAt, firstAt, source) => {
     const log = document.getElementById('console');
     const data = log.textContent;
-    // The log's text is in several blocks: a place in it, as a node and an
-    // offset; a start is taken in the node it begins, an end in the one it
-    // ends.
-    const place = (offset, end) => {
-      const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        if (offset < node.length || (end && offset === node.length)) {
-          return [node, offset];
-        }
-        offset -= node.length;
-      }
-      return null;
-    };
-    const box = (from, to) => {
-      const range = document.createRange();
-      range.setStart(...place(from, false));
-      range.setEnd(...place(to, true));
-      return range.getBoundingClientRect().toJSON();
-    };
+    const box = eval(source)(); // eslint-disable-line no-eval
     const height = window.innerHeight;
     const width = document.documentElement.clientWidth;
     const boxes = {
@@ -246,7 +256,7 @@ async function inView(page) {
       smallKeys: keys.filter((b) => b.width < 44 || b.height < 44).length,
       stand: data.slice(firstAt, data.indexOf('\n', firstAt)),
     };
-  }, promptAt, firstAt);
+  }, promptAt, firstAt, `(${logBox})`);
 }
 
 // The end of the screen the game waits on, as seen: the blank lines the
@@ -255,11 +265,7 @@ async function inView(page) {
 // above the keys, in the room between the window's top and the keys.
 async function screenEnd(page) {
   const data = await logText(page);
-  const { at: promptAt, previousEnd } = lastPrompts(data);
-  let firstAt = previousEnd === 0 ? 0 : data.indexOf('\n', previousEnd) + 1;
-  while (data[firstAt] === '\n') {
-    firstAt += 1;
-  }
+  const { promptAt, firstAt } = screenStart(data);
   // The line after the padding, and the last line of text before it.
   let after = promptAt;
   if (data[after - 2] !== '\n') {
@@ -270,24 +276,9 @@ async function screenEnd(page) {
     blank += 1;
   }
   const textEnd = after - 1 - blank;
-  return page.evaluate((promptAt, firstAt, after, textEnd, blank) => {
+  return page.evaluate((promptAt, firstAt, after, textEnd, blank, source) => {
     const log = document.getElementById('console');
-    const place = (offset, end) => {
-      const walker = document.createTreeWalker(log, NodeFilter.SHOW_TEXT);
-      for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-        if (offset < node.length || (end && offset === node.length)) {
-          return [node, offset];
-        }
-        offset -= node.length;
-      }
-      return null;
-    };
-    const box = (from, to) => {
-      const range = document.createRange();
-      range.setStart(...place(from, false));
-      range.setEnd(...place(to, true));
-      return range.getBoundingClientRect();
-    };
+    const box = eval(source)(); // eslint-disable-line no-eval
     const row = parseFloat(getComputedStyle(log).lineHeight);
     const first = box(firstAt, log.textContent.indexOf('\n', firstAt));
     const prompt = box(promptAt, promptAt + 8);
@@ -309,7 +300,7 @@ async function screenEnd(page) {
       // The log's text is the program's, the hidden lines in it too.
       same: log.textContent === verdane.logText(),
     };
-  }, promptAt, firstAt, after, textEnd, blank);
+  }, promptAt, firstAt, after, textEnd, blank, `(${logBox})`);
 }
 
 // What `screenEnd` saw holds: the first line in view; the prompt too, on
