@@ -12,7 +12,7 @@
 import { RECORD_LIMIT } from './record.js';
 import { GAME_FILE, TRANSCRIPT_FILE } from './saved_game.js';
 
-export function createFiles({ transcript, save, load, chooser, resume, link = null }, actions) {
+export function createFiles({ transcript, save, load, chooser, resume, link }, actions) {
   function download(name, bytes) {
     const url = URL.createObjectURL(new Blob([bytes], { type: 'text/plain;charset=utf-8' }));
     const link = document.createElement('a');
@@ -36,7 +36,7 @@ export function createFiles({ transcript, save, load, chooser, resume, link = nu
       actions.load(new Uint8Array(await file.slice(0, RECORD_LIMIT + 1).arrayBuffer()));
     }
   });
-  link?.addEventListener('click', () => actions.link());
+  link.addEventListener('click', () => actions.link());
   resume.addEventListener('click', () => {
     resume.hidden = true;
     actions.resume();

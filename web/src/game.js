@@ -194,7 +194,7 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
     }
     ui.say(record.takeNotice() || last.takeNotice() || notice);
     ui.keys(true, taken);
-    ui.undoable?.(typed.length > 0);
+    ui.undoable(typed.length > 0);
     const woken = new Promise((resolve) => { wake = resolve; });
     nextFrame().then(() => {
       if (hook.flags.waiting) {
@@ -263,7 +263,7 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
       await nextFrame();
       hook.flags.ended = true;
       finished = true;
-      ui.undoable?.(typed.length > 0); // the end too can be taken back
+      ui.undoable(typed.length > 0); // the end too can be taken back
       record.forget();
       last.forget();
       return true;

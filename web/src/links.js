@@ -35,7 +35,7 @@ export async function linkOf(bytes, address) {
 }
 
 // The bytes a stream gives, or null once they are more than `limit`.
-async function bytesOf(stream, limit) {
+async function readUpTo(stream, limit) {
   const reader = stream.getReader();
   const parts = [];
   let size = 0;
@@ -75,7 +75,7 @@ export function linkedGame(fragment) {
     let bytes;
     try {
       const packed = bytesOfString(atob(text.replaceAll('-', '+').replaceAll('_', '/')));
-      bytes = await bytesOf(piped(packed, new DecompressionStream('deflate')), RECORD_LIMIT);
+      bytes = await readUpTo(piped(packed, new DecompressionStream('deflate')), RECORD_LIMIT);
     } catch {
       return { refused: DAMAGED };
     }

@@ -37,7 +37,7 @@ import { FRAME } from './speech.js';
 const SPEAK_AFTER_MS = 60;
 const SPOKEN_FOR_MS = 2000;
 
-export function createLogView(log, spoken, controls = null) {
+export function createLogView(log, spoken, controls) {
   let last = null;     // the last text node of the last block: where the log goes on
   let length = 0;      // characters in the log
   let breaks = 0;      // line breaks in the log
@@ -94,8 +94,7 @@ export function createLogView(log, spoken, controls = null) {
   // the node it begins, an end in the one it ends.
   function placeIn(block, offset, end) {
     const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
-    let node = walker.nextNode();
-    for (; node; node = walker.nextNode()) {
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       if (offset < node.length || (end && offset === node.length)) {
         return [node, offset];
       }
@@ -120,7 +119,7 @@ export function createLogView(log, spoken, controls = null) {
       return { height: log.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom), row };
     }
     const seen = window.visualViewport?.height ?? window.innerHeight;
-    return { height: seen - (controls?.getBoundingClientRect().height ?? 0), row };
+    return { height: seen - controls.getBoundingClientRect().height, row };
   }
   // Of `blank` lines of padding, how many a screen shows whose text
   // (without them) is `content` high.
@@ -358,7 +357,7 @@ export function createLogView(log, spoken, controls = null) {
     seenHeight = window.visualViewport.height;
     roomChanged(shorter);
   });
-  if (controls !== null && typeof ResizeObserver === 'function') {
+  if (typeof ResizeObserver === 'function') {
     new ResizeObserver(() => roomChanged(false)).observe(controls);
   }
 

@@ -133,9 +133,9 @@ function page() {
   function undo() {
     const lines = game.record();
     const undone = lines.slice(0, lastLinesStart(lines, 1));
-    const line = lines.slice(undone.length);
-    replace(undone, undoneNotice(echoOfBytes(line.replace(/\n$/, ''))), true);
-    typing.recall(textOfBytes(line.replace(/\n$/, '')));
+    const line = lines.slice(undone.length).replace(/\n$/, '');
+    replace(undone, undoneNotice(echoOfBytes(line)), true);
+    typing.recall(textOfBytes(line));
     if (undone.length > 0) {
       last.keep(undone);
     } else {
@@ -204,7 +204,7 @@ function page() {
       takeUp(taken, LINKED);
     });
   });
-  let saved = record.saved();
+  const saved = record.saved();
   const link = linked(location.hash);
   last.ready.then(() => {
     files.offer((offerStays || (saved.length === 0 && !playing)) && last.kept().length > 0);
@@ -223,7 +223,6 @@ function page() {
       }
       record.forget();
       record.remember(taken.record);
-      saved = taken.record;
       offerStays = true;
       start(taken.record, LINKED).catch(fail);
     });

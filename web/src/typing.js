@@ -24,7 +24,7 @@ import { asciiForms, bytesOf, echoOf, echoOfByte, echoOfBytes } from './text.js'
 
 const NOTHING = Object.freeze({ bytes: '', echo: '' });
 
-export function createTyping({ form, field, buttons, undo = null }, sink) {
+export function createTyping({ form, field, buttons, undo }, sink) {
   let history = createHistory();
   let below = NOTHING;  // bytes put into the line below the keyboard
   let closed = false;
@@ -122,23 +122,21 @@ export function createTyping({ form, field, buttons, undo = null }, sink) {
   // the focus from the text field, and on a touch screen they do not bring
   // up the phone's keyboard. Undo is one of them, typing nothing: it takes
   // the last line back, after the game's end too.
-  undo?.addEventListener('pointerdown', (event) => {
+  const keepFocus = (event) => {
+    pointer = event.pointerType;
     if (document.activeElement === field || event.pointerType !== 'mouse') {
       event.preventDefault();
     }
-  });
-  undo?.addEventListener('click', () => {
+  };
+  undo.addEventListener('pointerdown', keepFocus);
+  undo.addEventListener('click', () => {
+    pointer = 'mouse';
     if (!undo.disabled) {
       sink.undo();
     }
   });
   for (const button of buttons) {
-    button.addEventListener('pointerdown', (event) => {
-      pointer = event.pointerType;
-      if (document.activeElement === field || event.pointerType !== 'mouse') {
-        event.preventDefault();
-      }
-    });
+    button.addEventListener('pointerdown', keepFocus);
     button.addEventListener('click', (event) => {
       if (button.disabled) {
         return;
@@ -155,9 +153,7 @@ export function createTyping({ form, field, buttons, undo = null }, sink) {
 
   return {
     undoable(on) {
-      if (undo !== null) {
-        undo.disabled = !on;
-      }
+      undo.disabled = !on;
     },
     recall(line) {
       history.add(line);
