@@ -29,6 +29,7 @@ import {
   lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys,
   pressWith, terminalText, titleScreen,
 } from './browser_support.mjs';
+import { linkOf } from '../src/links.js';
 import { SHORTCUTS } from '../src/review.js';
 import { gameOf } from '../src/saved_game.js';
 import { lastPrompts, promptEnds } from '../src/screen.js';
@@ -1733,14 +1734,8 @@ async function app(browser) {
   noErrors(errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)), 'offline, with a query');
   // A game's link opens offline too, from the app's own files.
   {
-    const link = await page.evaluate(async () => {
-      const bytes = new TextEncoder().encode('n\nc\nw\n');
-      const packed = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate')))
-        .arrayBuffer();
-      return btoa(String.fromCharCode(...new Uint8Array(packed))).replaceAll('+', '-').replaceAll('/', '_')
-        .replace(/=+$/, '');
-    });
-    const linked = await openPage(browser, origin, undefined, { path: `index.html#game=${link}` });
+    const link = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'index.html');
+    const linked = await openPage(browser, origin, undefined, { path: link });
     check((await lastScreen(linked.page)).includes('To the West is a bridge over the river.'),
           'with no network a game\'s link did not play');
     noErrors(linked.errors.filter((e) => !/ERR_CONNECTION_REFUSED|NetworkError|Failed to fetch|connect/i.test(e)),
