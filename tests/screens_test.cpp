@@ -162,15 +162,13 @@ TEST(CellScreens, EveryCellShowsItsExpectedScreen) {
 
 TEST(PhraseTexts, DescriptionLinesTakeTwoLineBreaksAndTheTownThree) {
   const PhraseCode town = PhraseCode::TOWN;
-  for (auto code = static_cast<int>(PhraseCode::ROAD);
-       code <= static_cast<int>(PhraseCode::WAY_OUT_LEAVE); ++code) {
-    for (const Slot slot : {Slot::STAND, Slot::NORTH, Slot::EAST, Slot::SOUTH, Slot::WEST}) {
-      const std::string_view text = phrase_text(static_cast<PhraseCode>(code), slot);
+  for (const PhraseRow& row : phrase_catalogue) {
+    for (const std::string_view text : row.text) {
       if (text.empty()) {
         continue;
       }
       const auto breaks = std::count(text.begin(), text.end(), '\n');
-      EXPECT_EQ(breaks, static_cast<PhraseCode>(code) == town ? 3 : 2) << text;
+      EXPECT_EQ(breaks, row.code == town ? 3 : 2) << text;
       EXPECT_TRUE(text.ends_with(".\n\n")) << text;
     }
   }

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Compiles one broken table of tests/world_checks/ with its slip in one
 # region, and checks that the build fails through the game's own checker,
-# naming the rule, that region's area code, and the entry's column and row
-# as the file's first line gives them ("// Slip: COLUMN, ROW, RULE"); a
-# broken table of keys gives its slip whole ("// Slip: KeyCheck<...>"). Only
-# the compiler's own report counts, not the source lines it echoes: exactly
-# one error, the failed check, and the slip as the compiler instantiated it.
-# "// Slip: none" must compile.
+# naming the rule and the place to edit as the file's first line gives them
+# ("// Slip: ..."), in the slip's region:
+#   COLUMN, ROW, RULE                    an entry (or a region: -1, -1)
+#   'AREA', COLUMN, ROW, RULE            the list of regions, at that area
+#   COLUMN, ROW, DIRECTION, TO, RULE     an exit, where TO is COLUMN, ROW in
+#                                        the same region, 'AREA', COLUMN,
+#                                        ROW, or nowhere
+#   CODE, SLOT, COLUMN, ROW, RULE        a phrase row, and the first square
+#                                        that shows it
+# A broken table of keys, or a catalogue of phrases out of order, gives its
+# slip whole ("// Slip: KeyCheck<...>", "// Slip: PhraseOrderCheck<...>").
+# Only the compiler's own report counts, not the source lines it echoes:
+# exactly one error, the failed check, and the slip as the compiler
+# instantiated it. "// Slip: none" must compile.
 #   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_INDEX REGION_NAME
 set -u
 compiler=$1 source_dir=$2 tests_dir=$3 file=$4 region=$5 name=$6
@@ -23,12 +31,6 @@ fail() {
   exit 1
 }
 
-# A table of keys names its slip whole ("// Slip: KeyCheck<...>"), and is
-# checked by its own message.
-message="a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"
-if [[ $expected == KeyCheck\<* ]]; then
-  message="the table of keys breaks a rule: the KeyCheck named above gives the rule, the screen and the letter"
-fi
 if [[ $expected == none ]]; then
   [[ $status -eq 0 ]] || fail "a sound table does not compile"
   echo "compiles, as a sound table must"
@@ -44,17 +46,36 @@ errors=$(echo "$report" | grep -E '^[^ ]+:[0-9]+:[0-9]+: error: ' |
 [[ $(echo "$errors" | wc -l) -eq 1 ]] || fail "more than one error, or none"
 [[ $errors == *": error: static assertion failed: "* || $errors == *": error: static_assert failed "* ]] ||
   fail "not the checker's failed assertion"
-[[ $errors == *"$message"* ]] || fail "the checker's message does not say what it names"
+area=$(printf "\\$(printf '%03o' $((48 + region)))")
+IFS=',' read -ra fields <<<"${expected//, /,}"
+rule=${fields[-1]}
 if [[ $expected == KeyCheck\<* ]]; then
   slip=$expected
+  message="the table of keys breaks a rule: the KeyCheck named above gives the rule, the screen and the letter"
+elif [[ $expected == PhraseOrderCheck\<* ]]; then
+  slip=$expected
+  message="the phrase rows are out of order: one row per code, in the order of PhraseCode; the PhraseOrderCheck named above gives the first code whose row is missing or out of place"
+elif [[ ${fields[0]} =~ ^[A-Z][A-Z_0-9]*$ ]]; then
+  slip="PhraseCheck<verdane::Rule::$rule, verdane::PhraseCode::${fields[0]}, verdane::Slot::${fields[1]}, '$area', ${fields[2]}, ${fields[3]}>"
+  message="a phrase row breaks a rule: the PhraseCheck named above gives the rule, the row's code and the slot whose text is at fault, and the area code, column and row of the first square that shows it"
+elif [[ ${fields[2]} =~ ^(NORTH|EAST|SOUTH|WEST)$ ]]; then
+  to=("${fields[@]:3:${#fields[@]}-4}")
+  case ${#to[@]}:${to[0]} in
+    1:nowhere) to="' ', -1, -1" ;;
+    2:*) to="'$area', ${to[0]}, ${to[1]}" ;;
+    *) to="${to[0]}, ${to[1]}, ${to[2]}" ;;
+  esac
+  slip="ExitCheck<verdane::Rule::$rule, '$area', ${fields[0]}, ${fields[1]}, verdane::Direction::${fields[2]}, $to>"
+  message="an exit of the world breaks a rule: the ExitCheck named above gives the rule, the exit's area code, column and row, its direction, and the area code, column and row it leads to"
 elif [[ $expected == \'* ]]; then
   # A slip of the list of regions names its area code itself.
-  area=${expected:1:1} rest=${expected#*, }
-  slip="WorldCheck<verdane::Rule::${rest##*, }, '$area', ${rest%, *}>"
+  slip="WorldCheck<verdane::Rule::$rule, ${fields[0]}, ${fields[1]}, ${fields[2]}>"
+  message="a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"
 else
-  area=$(printf "\\$(printf '%03o' $((48 + region)))")
-  slip="WorldCheck<verdane::Rule::${expected##*, }, '$area', ${expected%, *}>"
+  slip="WorldCheck<verdane::Rule::$rule, '$area', ${fields[0]}, ${fields[1]}>"
+  message="a table of the world breaks a rule: the WorldCheck named above gives the rule, the region's area code, and the entry's column and row"
 fi
+[[ $errors == *"$message"* ]] || fail "the checker's message does not say what it names"
 # g++ says "In instantiation of 'struct ...'", clang "note: in instantiation
 # of template class '...'".
 echo "$report" | grep -iE '(^[^ ]+: In instantiation of |: note: in instantiation of )' | grep -qF "$slip" ||

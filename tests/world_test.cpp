@@ -215,33 +215,41 @@ TEST(ExitsText, ReadsWhatARowSaysAndNothingElse) {
   }
 }
 
-// The catalogue's own check: one row per code, in the order of the codes.
-TEST(PhraseCatalogue, RowsMustStandInCodeOrder) {
+// The catalogue's own check: one row per code, in the order of the codes,
+// and the code it names is where to look.
+TEST(PhraseCatalogue, TheOrderCheckNamesTheFirstCodeOutOfPlace) {
+  using enum PhraseCode;
   const std::vector<PhraseRow> sound(phrase_catalogue.begin(), phrase_catalogue.end());
-  EXPECT_TRUE(rows_in_code_order(sound));
+  const auto at = [](PhraseCode code) { return static_cast<std::ptrdiff_t>(code); };
   std::vector<PhraseRow> swapped = sound;
   std::swap(swapped[3], swapped[4]);
   std::vector<PhraseRow> short_one = sound;
   short_one.pop_back();
   std::vector<PhraseRow> long_one = sound;
-  long_one.push_back(sound.back());
-  std::vector<PhraseRow> first_missing(sound.begin() + 1, sound.end());
+  long_one.push_back(sound[static_cast<std::size_t>(FOREST)]);
   std::vector<PhraseRow> one_twice = sound;  // a code listed twice, the next one missing
   one_twice[4] = one_twice[3];
-  for (const auto& broken : {swapped, short_one, long_one, first_missing, one_twice}) {
-    EXPECT_FALSE(rows_in_code_order(broken)) << broken.size() << " rows";
+  std::vector<PhraseRow> first_renamed = sound;
+  first_renamed[0].code = ROAD;
+  const struct {
+    const char* name;
+    std::vector<PhraseRow> rows;
+    PhraseCode named;
+  } cases[] = {
+      {"in order", sound, END_OF_CODES},
+      {"two rows swapped", swapped, static_cast<PhraseCode>(3)},
+      {"the last row missing", short_one, WAY_OUT_LEAVE},
+      {"a row past the last", long_one, FOREST},
+      {"the first row missing", {sound.begin() + 1, sound.end()}, NO_LINE},
+      {"a row twice", one_twice, static_cast<PhraseCode>(4)},
+      {"the first row's code changed", first_renamed, NO_LINE},
+      {"every row from the grass row on missing",
+       {sound.begin(), sound.begin() + at(GRASS)},
+       GRASS},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(first_row_out_of_order(c.rows), c.named) << c.name;
   }
-}
-
-TEST(Phrases, TheCatalogueOrderCheckLooksAtEveryRow) {
-  // One row per code in the order of the codes: a catalogue whose first
-  // row is not NO_LINE, or one row short, is out of order.
-  std::vector<PhraseRow> rows(phrase_catalogue.begin(), phrase_catalogue.end());
-  EXPECT_TRUE(rows_in_code_order(rows));
-  std::vector<PhraseRow> first = rows;
-  first[0].code = PhraseCode::ROAD;
-  EXPECT_FALSE(rows_in_code_order(first));
-  EXPECT_FALSE(rows_in_code_order(std::span<const PhraseRow>(rows).first(rows.size() - 1)));
 }
 
 }  // namespace

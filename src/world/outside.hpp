@@ -17,8 +17,10 @@
 // - An exit with no way back: list it in `one_way`. A cell no game can
 //   reach from the start: list it in `cut_off`.
 // The build then checks the tables (world_checks.hpp, where each rule is a
-// Rule) and stops at the first slip, naming the rule, the region's area code,
-// and the column and row:
+// Rule) and stops at the first slip, naming the rule and the place to edit:
+// the entry's area code, column and row (WorldCheck); for an exit, also its
+// direction and the square it leads to (ExitCheck); for a line, the phrase
+// row's code and slot, then the first square that shows it (PhraseCheck):
 //   SQUARE_OFF_THE_GRID, SQUARE_LISTED_TWICE, EXITS_DO_NOT_READ,
 //   SPECIAL_IS_NOT_A_PIT_OR_THE_KEY   the entry itself;
 //   WRONG_NUMBER_OF_CELLS             the count against `designed`;

@@ -42,6 +42,9 @@ enum class PhraseCode : std::uint8_t {
   GATE_ENTER,
   WAY_OUT_AHEAD,
   WAY_OUT_LEAVE,
+  // No code: one past the last, which a new code goes above, so that the
+  // catalogue's length follows the codes.
+  END_OF_CODES,
 };
 
 enum class Slot : std::uint8_t { STAND, NORTH, EAST, SOUTH, WEST };
@@ -175,17 +178,32 @@ inline constexpr std::array<PhraseCode, 5> closed_sides = {
 // that they can be shown to catch a slip in one.)
 inline constexpr std::span<const PhraseRow> phrase_catalogue = phrase_rows_detail::phrase_rows;
 
-// One row per code, in the order of PhraseCode, from NO_LINE to the last.
-constexpr bool rows_in_code_order(std::span<const PhraseRow> catalogue) {
-  for (std::size_t i = 0; i < catalogue.size(); ++i) {
-    if (static_cast<std::size_t>(catalogue[i].code) != i) {
-      return false;
+inline constexpr auto phrase_code_count = static_cast<std::size_t>(PhraseCode::END_OF_CODES);
+
+// The catalogue holds one row per code, in the order of PhraseCode, from
+// NO_LINE to the last: the first code whose row is missing or out of place,
+// or the code of a row past the last; END_OF_CODES where all is in order.
+constexpr PhraseCode first_row_out_of_order(std::span<const PhraseRow> catalogue) {
+  for (std::size_t at = 0; at < phrase_code_count; ++at) {
+    if (at >= catalogue.size() || static_cast<std::size_t>(catalogue[at].code) != at) {
+      return static_cast<PhraseCode>(at);
     }
   }
-  return catalogue.size() == static_cast<std::size_t>(PhraseCode::WAY_OUT_LEAVE) + 1;
+  return catalogue.size() > phrase_code_count ? catalogue[phrase_code_count].code
+                                              : PhraseCode::END_OF_CODES;
 }
-static_assert(rows_in_code_order(phrase_catalogue),
-              "one phrase row per code, in the order of PhraseCode");
+
+// Instantiated with first_row_out_of_order: fails to compile, naming the
+// code, unless the rows are in order.
+template <PhraseCode code>
+struct PhraseOrderCheck {
+  static_assert(code == PhraseCode::END_OF_CODES,
+                "the phrase rows are out of order: one row per code, in the order of "
+                "PhraseCode; the PhraseOrderCheck named above gives the first code whose row "
+                "is missing or out of place");
+  static constexpr bool passed = true;
+};
+static_assert(PhraseOrderCheck<first_row_out_of_order(phrase_catalogue)>::passed);
 
 // The text of `code` in `slot`, with its trailing line breaks; empty where the
 // code has no text for that slot (and always for NO_LINE).

@@ -1,17 +1,25 @@
 // The checks on the region tables, run while the program is compiled: a slip
 // in a table fails the build, and the compiler's message names the rule it
-// breaks, the region's area code, and the column and row of the entry.
+// breaks and the place to edit.
 //
 // first_slip walks the tables entry by entry and returns the first slip it
 // finds; world_is_sound<first_slip(...)> fails to compile on any slip, and
-// g++ and clang alike print the slip as they instantiate the check:
+// g++ and clang alike print the slip as they instantiate the check for its
+// kind of place:
 //
-//   In instantiation of 'struct verdane::WorldCheck<verdane::Rule::
-//   EXIT_LEADS_TO_NO_CELL, '0', 3, 7>'
-//
-// A rule about a whole region (the number of its cells) names column and row
-// -1; a rule about the list of regions names the area code of the first
-// table out of place.
+// - an entry: the region's area code and the entry's column and row,
+//     WorldCheck<verdane::Rule::SQUARE_LISTED_TWICE, '0', 3, 7>
+//   (a rule about a whole region, the number of its cells, names column and
+//   row -1; a rule about the list of regions names the area code of the
+//   first table out of place);
+// - an exit: its square, its direction, and the square it leads to (' ', -1,
+//   -1 where it leads nowhere),
+//     ExitCheck<verdane::Rule::EXIT_HAS_NO_WAY_BACK, '0', 3, 7,
+//               verdane::Direction::EAST, '0', 4, 7>;
+// - a phrase row: its code and the slot whose text is at fault, then the
+//   first square that shows it,
+//     PhraseCheck<verdane::Rule::SIDE_NAMES_ANOTHER_DIRECTION,
+//                 verdane::PhraseCode::ROAD_1, verdane::Slot::NORTH, '0', 3, 7>.
 #pragma once
 
 #include <algorithm>
@@ -84,13 +92,37 @@ static_assert(screen_height >= tallest_plain_content,
 inline constexpr std::size_t fewest_blank_lines = screen_height - tallest_plain_content;
 inline constexpr std::size_t most_blank_lines = screen_height - shortest_plain_content;
 
+// What a rule is about, and so what its slip names.
+enum class Place : std::uint8_t { ENTRY, EXIT, PHRASE };
+
+constexpr Place place_of(Rule rule) {
+  switch (rule) {
+    case Rule::EXIT_LEADS_TO_NO_CELL:
+    case Rule::PROMPT_IS_NO_EXIT:
+    case Rule::EXIT_FACES_A_CLOSED_SIDE:
+    case Rule::EXIT_HAS_NO_WAY_BACK:
+    case Rule::ONE_WAY_EXIT_IS_NOT_ONE:
+      return Place::EXIT;
+    case Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT:
+    case Rule::SIDE_NAMES_ANOTHER_DIRECTION:
+      return Place::PHRASE;
+    default:
+      return Place::ENTRY;
+  }
+}
+
 // The first slip found, or Rule::NONE: the rule, the area code of the
-// region, and the entry's column and row.
+// region, and the entry's column and row; for an exit, its direction and
+// where it leads; for a phrase, the row's code and the slot.
 struct Slip {
   char area = ' ';
   int column = -1;
   int row = -1;
   Rule rule = Rule::NONE;
+  Direction direction = Direction::NORTH;
+  Square leads_to = {' ', static_cast<char>('0' - 1), static_cast<char>('0' - 1)};
+  PhraseCode code = PhraseCode::NO_LINE;
+  Slot slot = Slot::STAND;
 };
 
 namespace checks_detail {
@@ -101,6 +133,33 @@ constexpr Slip slip(std::size_t region, int column, int row, Rule rule) {
   found.column = column;
   found.row = row;
   found.rule = rule;
+  return found;
+}
+
+// The same slip, placed at the square of the entry it was found at.
+constexpr Slip placed(Slip found, std::size_t region, int column, int row) {
+  found.area = area_code(region);
+  found.column = column;
+  found.row = row;
+  return found;
+}
+
+// A slip of an exit, or of a direction offered where there is none.
+constexpr Slip exit_slip(Rule rule, Direction direction, const std::optional<Square>& leads_to) {
+  Slip found;
+  found.rule = rule;
+  found.direction = direction;
+  if (leads_to) {
+    found.leads_to = *leads_to;
+  }
+  return found;
+}
+
+constexpr Slip phrase_slip(Rule rule, PhraseCode code, Slot slot) {
+  Slip found;
+  found.rule = rule;
+  found.code = code;
+  found.slot = slot;
   return found;
 }
 
@@ -233,7 +292,7 @@ constexpr bool names_only(std::string_view text, Direction direction) {
 // cells are checked so that each line is read once.
 struct NamesSeen {
   enum class Found : std::uint8_t { NOT_READ, ITS_OWN, ANOTHER };
-  std::array<std::array<Found, 4>, 256> found{};
+  std::array<std::array<Found, 4>, phrase_code_count> found{};
 
   constexpr bool names_only(PhraseCode code, Direction direction,
                             std::span<const PhraseRow> catalogue) {
@@ -251,56 +310,58 @@ constexpr bool is_closed(PhraseCode code) {
 }
 
 // The rules of a plain cell as the game will show it.
-constexpr Rule cell_slip(const Grid& grid, const Cell& cell, std::span<const PhraseRow> catalogue,
+constexpr Slip cell_slip(const Grid& grid, const Cell& cell, std::span<const PhraseRow> catalogue,
                          NamesSeen& names) {
-  for (const auto& exit : cell.exits) {
+  for (const Direction direction : all_directions) {
+    const auto& exit = cell.exits[index_of(direction)];
     if (exit && !grid.is_cell(*exit)) {
-      return Rule::EXIT_LEADS_TO_NO_CELL;
+      return exit_slip(Rule::EXIT_LEADS_TO_NO_CELL, direction, exit);
     }
   }
   for (const Direction direction : all_directions) {
     if (cell.prompts[index_of(direction)] && !cell.exits[index_of(direction)]) {
-      return Rule::PROMPT_IS_NO_EXIT;
+      return exit_slip(Rule::PROMPT_IS_NO_EXIT, direction, std::nullopt);
     }
   }
   if (phrase_text(cell.stand, Slot::STAND, catalogue).empty()) {
-    return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+    return phrase_slip(Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT, cell.stand, Slot::STAND);
   }
   for (const Direction direction : all_directions) {
     const PhraseCode code = cell.side[index_of(direction)];
     if (code != PhraseCode::NO_LINE && phrase_text(code, side_slot(direction), catalogue).empty()) {
-      return Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT;
+      return phrase_slip(Rule::PHRASE_HAS_NO_TEXT_IN_ITS_SLOT, code, side_slot(direction));
     }
   }
   for (const Direction direction : all_directions) {
     const PhraseCode code = cell.side[index_of(direction)];
     if (code != PhraseCode::NO_LINE && !names.names_only(code, direction, catalogue)) {
-      return Rule::SIDE_NAMES_ANOTHER_DIRECTION;
+      return phrase_slip(Rule::SIDE_NAMES_ANOTHER_DIRECTION, code, side_slot(direction));
     }
   }
   for (const Direction direction : all_directions) {
-    if (cell.exits[index_of(direction)] && is_closed(cell.side[index_of(direction)])) {
-      return Rule::EXIT_FACES_A_CLOSED_SIDE;
+    const auto& exit = cell.exits[index_of(direction)];
+    if (exit && is_closed(cell.side[index_of(direction)])) {
+      return exit_slip(Rule::EXIT_FACES_A_CLOSED_SIDE, direction, exit);
     }
   }
   const std::size_t breaks = plain_content_breaks(cell, catalogue);
+  Slip found;
   if (breaks > screen_height) {
-    return Rule::SCREEN_TOO_TALL;
+    found.rule = Rule::SCREEN_TOO_TALL;
+  } else if (breaks < shortest_plain_content || breaks > tallest_plain_content) {
+    found.rule = Rule::BLANK_LINES_OUT_OF_RANGE;
   }
-  if (breaks < shortest_plain_content || breaks > tallest_plain_content) {
-    return Rule::BLANK_LINES_OUT_OF_RANGE;
-  }
-  return Rule::NONE;
+  return found;
 }
 
 // Each plain cell of a region, as the game will show it.
 constexpr Slip cells_slip(const Grid& grid, const RegionTable& table, std::size_t region,
                           std::span<const PhraseRow> catalogue, NamesSeen& names) {
   for (const PlainEntry& entry : table.plain) {
-    const Rule rule =
+    const Slip found =
         cell_slip(grid, grid.at(square_of(table.area, entry.column, entry.row)), catalogue, names);
-    if (rule != Rule::NONE) {
-      return slip(region, entry.column, entry.row, rule);
+    if (found.rule != Rule::NONE) {
+      return placed(found, region, entry.column, entry.row);
     }
   }
   return {};
@@ -331,7 +392,8 @@ constexpr Slip ways_slip(const Grid& grid, const RegionTable& table, std::size_t
       const auto& exit = grid.at(here).exits[index_of(direction)];
       if (exit && !listed_one_way(table, entry.column, entry.row, direction) &&
           !leads_back(grid, *exit, here)) {
-        return slip(region, entry.column, entry.row, Rule::EXIT_HAS_NO_WAY_BACK);
+        return placed(exit_slip(Rule::EXIT_HAS_NO_WAY_BACK, direction, exit), region, entry.column,
+                      entry.row);
       }
     }
   }
@@ -340,7 +402,8 @@ constexpr Slip ways_slip(const Grid& grid, const RegionTable& table, std::size_t
     const std::optional<Square> exit =
         grid.is_cell(here) ? grid.at(here).exits[index_of(listed.direction)] : std::nullopt;
     if (!exit || leads_back(grid, *exit, here)) {
-      return slip(region, listed.column, listed.row, Rule::ONE_WAY_EXIT_IS_NOT_ONE);
+      return placed(exit_slip(Rule::ONE_WAY_EXIT_IS_NOT_ONE, listed.direction, exit), region,
+                    listed.column, listed.row);
     }
   }
   return {};
@@ -446,8 +509,9 @@ constexpr Slip first_slip(std::span<const RegionTable> tables,
   return found;
 }
 
-// Instantiated with the first slip of a world: fails to compile, naming the
-// slip's rule, area code, column and row, unless there is none.
+// Instantiated with the first slip of a world, one for each kind of place:
+// the one for the slip's fails to compile, naming the slip, unless there is
+// none.
 template <Rule rule, char area, int column, int row>
 struct WorldCheck {
   static_assert(rule == Rule::NONE,
@@ -456,8 +520,38 @@ struct WorldCheck {
   static constexpr bool passed = true;
 };
 
+template <Rule rule, char area, int column, int row, Direction direction, char to_area,
+          int to_column, int to_row>
+struct ExitCheck {
+  static_assert(rule == Rule::NONE,
+                "an exit of the world breaks a rule: the ExitCheck named above gives the rule, "
+                "the exit's area code, column and row, its direction, and the area code, column "
+                "and row it leads to");
+  static constexpr bool passed = true;
+};
+
+template <Rule rule, PhraseCode code, Slot slot, char area, int column, int row>
+struct PhraseCheck {
+  static_assert(rule == Rule::NONE,
+                "a phrase row breaks a rule: the PhraseCheck named above gives the rule, the "
+                "row's code and the slot whose text is at fault, and the area code, column and "
+                "row of the first square that shows it");
+  static constexpr bool passed = true;
+};
+
+namespace checks_detail {
+constexpr Rule rule_if(const Slip& slip, Place place) {
+  return place_of(slip.rule) == place ? slip.rule : Rule::NONE;
+}
+}  // namespace checks_detail
+
 template <Slip slip>
-inline constexpr bool world_is_sound =
-    WorldCheck<slip.rule, slip.area, slip.column, slip.row>::passed;
+inline constexpr bool world_is_sound = WorldCheck<checks_detail::rule_if(slip, Place::ENTRY),
+                                                  slip.area, slip.column, slip.row>::passed&&
+    ExitCheck<checks_detail::rule_if(slip, Place::EXIT), slip.area, slip.column, slip.row,
+              slip.direction, slip.leads_to.area, slip.leads_to.pos_x - '0',
+              slip.leads_to.pos_y - '0'>::passed&&
+        PhraseCheck<checks_detail::rule_if(slip, Place::PHRASE), slip.code, slip.slot, slip.area,
+                    slip.column, slip.row>::passed;
 
 }  // namespace verdane

@@ -1,18 +1,21 @@
 # The broken tables the world checks must refuse, one case each: its name,
-# the slip the game's own checker must name ("COLUMN, ROW, RULE"; "'AREA',
-# COLUMN, ROW, RULE" where the area code is not the slip's region; or "none"
-# for a table that must compile), why, and the C++ that makes the world
+# the slip the game's own checker must name, in the forms world_check.sh
+# lists ("COLUMN, ROW, RULE" for an entry; "COLUMN, ROW, DIRECTION, COLUMN,
+# ROW, RULE" for an exit; "CODE, SLOT, COLUMN, ROW, RULE" for a phrase row;
+# or "none" for a table that must compile), why, and the C++ that makes the world
 # (`world`, and `catalogue` for a case that asks WITH_CATALOGUE) from the
 # sound fixture of fixture.hpp. CMake writes each case into a file of its own
 # and compiles it once for every region of the game, with the slip placed in
 # that region, under every compiler at hand.
 #
 # The tables of keys at the end are alike: the slip is "SCREEN, 'LETTER',
-# RULE", and the C++ makes `table`.
+# RULE", and the C++ makes `table`. So are the catalogues of phrases out of
+# order after them, whose slip is the PhraseOrderCheck they fail, and whose
+# C++ makes `rows`.
 
 world_check(
   exit_to_nothing
-  "0, 0, EXIT_LEADS_TO_NO_CELL"
+  "0, 0, SOUTH, 0, 1, EXIT_LEADS_TO_NO_CELL"
   [=[South from 0,0 leads to 0,1, which no entry lists.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -36,8 +39,8 @@ world_check(
 
 world_check(
   far_exit_to_nothing
-  "1, 0, EXIT_LEADS_TO_NO_CELL"
-  [=[South from 1,0 is sent to Dungeon 1 5,9, which neither region lists.]=]
+  "1, 0, WEST, '1', 5, 9, EXIT_LEADS_TO_NO_CELL"
+  [=[West from 1,0 is sent to Dungeon 1 5,9, which neither region lists.]=]
   [=[
   constexpr PlainEntry plain[] = {
       first_entry,
@@ -48,7 +51,7 @@ world_check(
 
 world_check(
   prompt_not_exit
-  "1, 0, PROMPT_IS_NO_EXIT"
+  "1, 0, NORTH, nowhere, PROMPT_IS_NO_EXIT"
   [=[1,0 offers North, which does not move the player.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -132,7 +135,7 @@ world_check(
 
 world_check(
   side_without_text
-  "0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
+  "GATE_AHEAD, NORTH, 0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
   [=[The gate-ahead line exists for South and West only, not for North.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -214,7 +217,7 @@ world_check(
 
 world_check(
   stand_without_text
-  "0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
+  "ROAD_1, STAND, 0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
   [=[A side code in the stand slot: the road-1 line has no stand text.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -275,8 +278,8 @@ world_check(
 
 world_check(
   far_exit_to_a_region_without_table
-  "1, 0, EXIT_LEADS_TO_NO_CELL"
-  [=[The Castle has a name but no table (and is the last area, so it never will while others lack one): South from 1,0 leads to no cell.]=]
+  "1, 0, WEST, '5', 5, 9, EXIT_LEADS_TO_NO_CELL"
+  [=[The Castle has a name but no table (and is the last area, so it never will while others lack one): West from 1,0 leads to no cell.]=]
   [=[
   constexpr PlainEntry plain[] = {
       first_entry,
@@ -287,7 +290,7 @@ world_check(
 
 world_check(
   side_names_another_direction
-  "0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
+  "GRASS_1, EAST, 0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
   WITH_CATALOGUE
   [=[The grass-1 line of the East slot, which 0,0 of this region alone shows, says North.]=]
   [=[
@@ -302,7 +305,7 @@ world_check(
 
 world_check(
   side_names_two_directions
-  "0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
+  "GRASS_1, EAST, 0, 0, SIDE_NAMES_ANOTHER_DIRECTION"
   WITH_CATALOGUE
   [=[The grass-1 line of the East slot names East, and West as well.]=]
   [=[
@@ -317,7 +320,7 @@ world_check(
 
 world_check(
   exit_faces_mountains
-  "0, 0, EXIT_FACES_A_CLOSED_SIDE"
+  "0, 0, EAST, 1, 0, EXIT_FACES_A_CLOSED_SIDE"
   [=[East from 0,0 leads to 1,0 and back, but the East line says the mountains are not to be entered.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -329,7 +332,7 @@ world_check(
 
 world_check(
   exit_faces_an_empty_slot
-  "0, 0, EXIT_FACES_A_CLOSED_SIDE"
+  "0, 0, EAST, 1, 0, EXIT_FACES_A_CLOSED_SIDE"
   [=[East from 0,0 works, but its slot is empty: nothing tells the player of a way.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -341,7 +344,7 @@ world_check(
 
 world_check(
   no_way_back
-  "0, 0, EXIT_HAS_NO_WAY_BACK"
+  "0, 0, EAST, 1, 0, EXIT_HAS_NO_WAY_BACK"
   [=[East from 0,0 leads to 1,0, whose only exit leads South into the pit.]=]
   [=[
   constexpr PlainEntry plain[] = {
@@ -366,7 +369,7 @@ world_check(
 
 world_check(
   one_way_with_a_way_back
-  "0, 0, ONE_WAY_EXIT_IS_NOT_ONE"
+  "0, 0, EAST, 1, 0, ONE_WAY_EXIT_IS_NOT_ONE"
   [=[East from 0,0 is listed as one-way, but 1,0 leads West back to it.]=]
   [=[
   constexpr OneWayExit one_way[] = {{0, 0, Direction::EAST}};
@@ -375,7 +378,7 @@ world_check(
 
 world_check(
   one_way_without_exit
-  "0, 0, ONE_WAY_EXIT_IS_NOT_ONE"
+  "0, 0, NORTH, nowhere, ONE_WAY_EXIT_IS_NOT_ONE"
   [=[North from 0,0 is listed as one-way, but there is no exit North.]=]
   [=[
   constexpr OneWayExit one_way[] = {{0, 0, Direction::NORTH}};
@@ -472,7 +475,7 @@ world_check(
 
 world_check(
   catalogue_in_another_order_with_a_slip
-  "0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
+  "GATE_AHEAD, NORTH, 0, 0, PHRASE_HAS_NO_TEXT_IN_ITS_SLOT"
   WITH_CATALOGUE
   [=[The same, with the gate-ahead line in the North slot: still no text there.]=]
   [=[
@@ -563,4 +566,54 @@ world_check(
   };
   constexpr CutOffSquare cut_off[] = {{5, 5}};
   constexpr auto world = world_with(plain, pit, {.plain = 4, .pits = 1, .keys = 0}, {}, cut_off);
+]=])
+
+phrase_order_check(
+  phrase_rows_in_order
+  "none"
+  [=[The game's own catalogue, copied: in order.]=]
+  [=[
+  constexpr auto rows = [] {
+    std::array<PhraseRow, phrase_catalogue.size()> copy{};
+    std::ranges::copy(phrase_catalogue, copy.begin());
+    return copy;
+  }();
+]=])
+
+phrase_order_check(
+  last_phrase_row_missing
+  "PhraseOrderCheck<verdane::PhraseCode::WAY_OUT_LEAVE>"
+  [=[A code added last to PhraseCode with no row written for it: that code is named, not the order.]=]
+  [=[
+  constexpr auto rows = [] {
+    std::array<PhraseRow, phrase_catalogue.size() - 1> copy{};
+    std::copy_n(phrase_catalogue.begin(), copy.size(), copy.begin());
+    return copy;
+  }();
+]=])
+
+phrase_order_check(
+  phrase_rows_swapped
+  "PhraseOrderCheck<verdane::PhraseCode::ROAD>"
+  [=[The grass row written before the road row: ROAD, the first code whose row is out of place, is named.]=]
+  [=[
+  constexpr auto rows = [] {
+    std::array<PhraseRow, phrase_catalogue.size()> copy{};
+    std::ranges::copy(phrase_catalogue, copy.begin());
+    std::swap(copy[static_cast<std::size_t>(ROAD)], copy[static_cast<std::size_t>(GRASS)]);
+    return copy;
+  }();
+]=])
+
+phrase_order_check(
+  phrase_row_past_the_last
+  "PhraseOrderCheck<verdane::PhraseCode::FOREST>"
+  [=[A row for a code that has one already, written after the last: its code is named.]=]
+  [=[
+  constexpr auto rows = [] {
+    std::array<PhraseRow, phrase_catalogue.size() + 1> copy{};
+    std::ranges::copy(phrase_catalogue, copy.begin());
+    copy.back() = phrase_catalogue[static_cast<std::size_t>(FOREST)];
+    return copy;
+  }();
 ]=])
