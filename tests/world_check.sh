@@ -16,7 +16,17 @@
 # exactly one error, the failed check, and the slip as the compiler
 # instantiated it. "// Slip: none" must compile.
 #   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_INDEX REGION_NAME
+# or, for every region the program REGION_NAMES lists, one after the other:
+#   world_check.sh COMPILER SOURCE_DIR TESTS_DIR FILE REGION_NAMES
 set -u
+if [[ $# -eq 5 ]]; then
+  mapfile -t names < <("$5")
+  [[ ${#names[@]} -gt 0 ]] || { echo "FAIL: $5 lists no region"; exit 1; }
+  for index in "${!names[@]}"; do
+    "$0" "$1" "$2" "$3" "$4" "$index" "${names[$index]}" || exit 1
+  done
+  exit 0
+fi
 compiler=$1 source_dir=$2 tests_dir=$3 file=$4 region=$5 name=$6
 expected=$(sed -n '1s|^// Slip: ||p' "$file")
 [[ -n $expected ]] || { echo "FAIL: $file does not begin with '// Slip: '"; exit 1; }
