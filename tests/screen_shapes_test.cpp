@@ -42,28 +42,53 @@ TEST(ScreenChecker, AcceptsWholeRunsInPiecesOfAnySize) {
   EXPECT_TRUE(well_formed(title + "\n" + story + cell + info + cell + "\n"));
 }
 
+// Each fault for its own reason, whatever the screen's height; a fault of a
+// screen's shape names the file that holds the shapes.
 TEST(ScreenChecker, CatchesMalformedOutput) {
-  const std::vector<std::pair<std::string, std::string>> faults = {
-      {"", "nothing at all"},
-      {title, "no line break after the last prompt"},
-      {title + "\n\n", "two line breaks after the title screen"},
-      {title + story, "the title menu's line break is missing"},
-      {title + "\n" + story + cell + "\n\n", "two closing line breaks"},
-      {title + "\n" + story + cell + "\n" + cell + "\n", "output after the closing line break"},
-      {title + "\n" + story + screen("You are standing here.\n", 23, "Command:") + "\n",
-       "a cell screen one line short"},
-      {title + "\n" + story + screen("You are standing here.\n", 25, "Command:") + "\n",
-       "a cell screen one line long"},
-      {title + "\n" + story + cell + info.substr(0, info.size() - 8) + "\n" + "Command:\n",
-       "an info screen of 24 lines"},
-      {title + "\n" + story + cell + "ERROR QUITING" + title + "\n", "an undefined square"},
-      {title + "\n" + info + "\n", "the info screen straight after the title menu"},
-      {title + "\n" + story + title + "\n", "the title screen straight after the story"},
-      {title + "\n" + screen("Something else\n", 24, "Command:") + "\n", "an unknown screen"},
-      {title + "\n" + story.substr(0, 200), "a run cut off inside a screen"},
+  const std::string short_by_one = std::to_string(screen_height - 1) + " line breaks";
+  const std::string long_by_one = std::to_string(screen_height + 1) + " line breaks";
+  const struct {
+    std::string output;
+    const char* what;
+    std::string fault;
+  } faults[] = {
+      {"", "nothing at all", "does not end with one line break"},
+      {title, "no line break after the last prompt", "does not end with one line break"},
+      {title + "\n\n", "two line breaks after the title screen", "a line break where a screen"},
+      {title + story, "the title menu's line break is missing", "no line break after the title"},
+      {title + "\n" + story + cell + "\n\n", "two closing line breaks", "output after the closing"},
+      {title + "\n" + story + cell + "\n" + cell + "\n", "output after the closing line break",
+       "output after the closing"},
+      {title + "\n" + story + screen("You are standing here.\n", screen_height - 1, "Command:") +
+           "\n",
+       "a cell screen one line short", short_by_one},
+      {title + "\n" + story + screen("You are standing here.\n", screen_height + 1, "Command:") +
+           "\n",
+       "a cell screen one line long", long_by_one},
+      {title + "\n" + story + cell +
+           screen("                   SUBSCREEN\n", screen_height, "Command:") + "\n",
+       "an info screen as tall as the others", std::to_string(screen_height) + " line breaks"},
+      {title + "\n" + story + cell + "ERROR QUITING" + title + "\n", "an undefined square",
+       "ERROR QUITING"},
+      {title + "\n" + info + "\n", "the info screen straight after the title menu",
+       "cannot follow"},
+      {title + "\n" + story + title + "\n", "the title screen straight after the story",
+       "cannot follow"},
+      {title + "\n" + screen("Something else\n", screen_height, "Command:") + "\n",
+       "an unknown screen", "none of the known first lines"},
+      {title + "\n" + story.substr(0, story.size() / 2), "a run cut off inside a screen",
+       "ends inside a screen"},
   };
-  for (const auto& [output, what] : faults) {
-    EXPECT_FALSE(well_formed(output)) << what;
+  for (const auto& c : faults) {
+    ScreenChecker checker;
+    checker.feed(c.output);
+    EXPECT_FALSE(checker.finish()) << c.what;
+    EXPECT_NE(checker.fault().find(c.fault), std::string::npos)
+        << c.what << ": " << checker.fault();
+    const bool of_a_shape = c.fault.ends_with("line breaks") || c.fault == "cannot follow" ||
+                            c.fault == "none of the known first lines";
+    EXPECT_EQ(checker.fault().find("support/screen_shapes.cpp") != std::string::npos, of_a_shape)
+        << c.what << ": " << checker.fault();
   }
 }
 

@@ -47,6 +47,10 @@ bool may_follow(ScreenKind before, ScreenKind next) {
   return false;
 }
 
+// Where a fault of a screen's shape sends the reader: the known shapes, and
+// which may follow which, are this file's.
+const std::string shapes_are_here = std::string(" (the screens' shapes: ") + __FILE__ + ")";
+
 // The longest screen is well under this; a longer run without a prompt is a
 // fault, not a reason to hold more output.
 constexpr std::size_t longest_screen = 4096;
@@ -103,7 +107,7 @@ bool ScreenChecker::take_screens() {
       }
       if (shape == nullptr) {
         good = could_match || fail("a screen that starts with none of the known first lines: " +
-                                       std::string(rest.substr(0, 40)),
+                                       std::string(rest.substr(0, 40)) + shapes_are_here,
                                    at);
         break;  // or wait for more output
       }
@@ -117,13 +121,13 @@ bool ScreenChecker::take_screens() {
       if (breaks != shape->line_breaks) {
         good = fail(std::to_string(breaks) + " line breaks before the prompt of a screen that " +
                         "needs " + std::to_string(shape->line_breaks) + ": " +
-                        std::string(screen.substr(0, 40)),
+                        std::string(screen.substr(0, 40)) + shapes_are_here,
                     at);
       } else if (screen.find("ERROR QUITING") != std::string_view::npos) {
         good = fail("ERROR QUITING: the player reached an undefined square", at);
       } else if (!may_follow(previous_, shape->kind)) {
         good = fail("a screen in a place where it cannot follow the one before: " +
-                        std::string(screen.substr(0, 40)),
+                        std::string(screen.substr(0, 40)) + shapes_are_here,
                     at);
       }
       previous_ = shape->kind;
