@@ -20,21 +20,30 @@ test('the log is trimmed only past twice what it keeps', () => {
   }
 });
 
-test('a long game of single moves keeps its last 2,500 lines, in whole blocks', () => {
-  // One move a block: a screen of 25 short lines.
-  const screen = 'You are standing on a dirt road.\n'.repeat(24) + 'Command:w\n';
-  const blocks = Array(2 * KEEP_LINES / 25 + 1).fill(screen);
-  assert.ok(overflowing(blocks.join('').length, breaksIn(blocks.join(''))));
+// Blocks of `lines` lines each of `width` characters, line break included.
+const blocksOf = (count, lines, width) => Array(count).fill(`${'x'.repeat(width - 2)}.\n`.repeat(lines));
+
+test('a long game of short lines keeps its last KEEP_LINES lines, in whole blocks', () => {
+  // Lines short enough that the count of lines binds before the count of
+  // characters: a move a block, the screen's 25 lines.
+  const width = Math.floor(KEEP / KEEP_LINES / 2);
+  assert.ok(width >= 2 && KEEP_LINES * width < KEEP, `lines of ${width} characters bind by lines`);
+  const blocks = blocksOf(2 * Math.ceil(KEEP_LINES / 25) + 1, 25, width);
+  const all = blocks.join('');
+  assert.ok(overflowing(all.length, breaksIn(all)));
   const text = kept(blocks);
-  assert.equal(breaksIn(text), KEEP_LINES);
-  assert.ok(text.startsWith('You are standing'));
+  assert.ok(breaksIn(text) <= KEEP_LINES && breaksIn(text) > KEEP_LINES - 25, `${breaksIn(text)} lines kept`);
+  assert.ok(text.length < KEEP, 'the lines, not the characters, bind');
+  assert.ok(text.startsWith('x') && all.endsWith(text));
 });
 
 test('long lines are kept by characters, in whole blocks', () => {
-  const block = 'x'.repeat(999) + '\n';
-  const text = kept(Array(300).fill(block));
-  assert.equal(text.length, 131 * 1000);
-  assert.ok(text.length <= KEEP && text.length + block.length > KEEP);
+  // Lines long enough that the count of characters binds first.
+  const width = Math.ceil((2 * KEEP) / KEEP_LINES) + 1000;
+  const blocks = blocksOf(Math.ceil((3 * KEEP) / width), 1, width);
+  const text = kept(blocks);
+  assert.equal(text.length, Math.floor(KEEP / width) * width, 'as many whole blocks as KEEP holds');
+  assert.ok(breaksIn(text) < KEEP_LINES, 'the characters, not the lines, bind');
 });
 
 test('a single block too big keeps its last lines, from a line start', () => {
