@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/title_menu.hpp"
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 #include "support/screen_shapes.hpp"
 
 namespace verdane {
@@ -63,7 +63,7 @@ TEST(Commands, TakeEitherCaseAtEveryScreenThatReadsOne) {
   for (const Key& key : keys) {
     table.insert({key.screen == KeyScreen::TITLE_MENU, key.letter});
   }
-  EXPECT_EQ(tried, table) << "the cases and the table of keys (src/game/keys.hpp) differ";
+  EXPECT_EQ(tried, table) << "the cases and the table of keys (src/world/keys.hpp) differ";
   for (const Case& c : cases) {
     for (const char command : {c.command, static_cast<char>(std::toupper(c.command))}) {
       const std::string shown = shown_after(c.screen, c.screen + command + c.after);

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "frontend/title_menu.hpp"
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 #include "support/file_text.hpp"
 #include "world/world.hpp"
 
@@ -35,7 +35,7 @@ TEST(Keys, TheReadmeListsEachScreensKeysAsTheTableDoes) {
     const std::string line(key_line(screen, "`", "`").view());
     EXPECT_NE(readme.find("| " + line + " |"), std::string::npos)
         << "README.md's table of keys lacks the row \"" << line
-        << "\" (from the table of keys, src/game/keys.hpp)";
+        << "\" (from the table of keys, src/world/keys.hpp)";
   }
 }
 

@@ -143,7 +143,7 @@ def test_mutant(work, path, browsers):
         # The other tests of the test preset, the quick ones first: gtest's
         # cases start with a capital, the page's are its own, and the
         # broken tables compile only the world's and the keys' headers.
-        tables = path.endswith('.hpp') and (path.startswith('src/world/') or path == 'src/game/keys.hpp')
+        tables = path.endswith('.hpp') and path.startswith('src/world/')
         for selection in (r'^(transcript|options|failures|stream|terminal|map)',
                           r'^(perf|valgrind|package)', r'^(world_check|key_check)' if tables else None):
             if selection and run(['ctest', '--test-dir', 'build/test', '-R', selection, '-j', '2',

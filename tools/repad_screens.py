@@ -13,6 +13,13 @@ shorter.
 
 OLD and NEW are the line breaks before a full screen's prompt
 (screen_height in src/console/console.hpp), before and after the change.
+
+When a fixed line is added to screens (a new key's line on every square),
+every screen that shows the line AFTER shows LINE below it, and gives up
+one of its blank lines for it:
+
+    tools/repad_screens.py --add-line AFTER LINE FILE...
+
 Each FILE (a transcript's .screens, tests/cells/every_cell.screens) is
 rewritten in place. A screen whose blank lines would fall below none is an
 error, and no file is written.
@@ -43,14 +50,39 @@ def repad(text, grow):
     return "".join(out)
 
 
+def add_line(text, after, line):
+    """The screens of `text`, each that shows the line `after` with `line`
+    below it and one blank line fewer."""
+    out = []
+    start = 0
+    for prompt in PROMPT.finditer(text):
+        screen = text[start:prompt.end()]
+        lines = screen.split("\n")
+        if after in lines:
+            at = lines.index(after) + 1
+            screen = repad("\n".join(lines[:at] + [line] + lines[at:]), -1)
+        out.append(screen)
+        start = prompt.end()
+    out.append(text[start:])
+    return "".join(out)
+
+
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
-    old, new = int(argv[1]), int(argv[2])
+    if argv[1] == "--add-line":
+        if len(argv) < 5:
+            sys.exit(__doc__)
+        change = lambda text: add_line(text, argv[2], argv[3])
+        names = argv[4:]
+    else:
+        old, new = int(argv[1]), int(argv[2])
+        change = lambda text: repad(text, new - old)
+        names = argv[3:]
     texts = {}
-    for name in argv[3:]:
+    for name in names:
         with open(name, encoding="latin-1", newline="") as file:
-            texts[name] = repad(file.read(), new - old)
+            texts[name] = change(file.read())
     for name, text in texts.items():
         with open(name, "w", encoding="latin-1", newline="") as file:
             file.write(text)

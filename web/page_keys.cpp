@@ -16,7 +16,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "console/game_file.hpp"
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 #include "verdane/version.hpp"
 
 namespace verdane {

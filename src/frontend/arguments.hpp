@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 
 namespace verdane {
 

@@ -7,7 +7,7 @@
 #include "frontend/help_page.hpp"
 #include "frontend/story_intro.hpp"
 #include "game/game_state.hpp"
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 
 namespace verdane {
 namespace {

@@ -1,54 +1,17 @@
 #include "game/game_loop.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/info_screen.hpp"
-#include "game/keys.hpp"
+#include "world/keys.hpp"
 #include "world/world.hpp"
 #include "world/world_build.hpp"
 
 namespace verdane {
 namespace {
-
-// A square's screen offers its keys with the world's own lines: each is the
-// line the table of keys gives the key (a key it does not offer has none).
-constexpr std::string_view line_of(KeyAction action) {
-  switch (action) {
-    case KeyAction::NORTH:
-      return prompt_lines[index_of(Direction::NORTH)];
-    case KeyAction::EAST:
-      return prompt_lines[index_of(Direction::EAST)];
-    case KeyAction::SOUTH:
-      return prompt_lines[index_of(Direction::SOUTH)];
-    case KeyAction::WEST:
-      return prompt_lines[index_of(Direction::WEST)];
-    case KeyAction::INFO:
-      return info_line;
-    case KeyAction::END_GAME:
-      return quit_line;
-    case KeyAction::NEW_GAME:
-    case KeyAction::HELP_PAGE:
-    case KeyAction::LEAVE:
-      break;
-  }
-  return {};
-}
-
-constexpr bool square_lines_are_the_keys() {
-  return std::ranges::all_of(keys, [](const Key& key) {
-    const std::string_view line = line_of(key.action);
-    return key.screen != KeyScreen::SQUARE || (line.empty() && key.shows.empty()) ||
-           (line.size() == key.shows.size() + 1 && line.starts_with(key.shows) &&
-            line.ends_with('\n'));
-  });
-}
-static_assert(square_lines_are_the_keys(),
-              "a line that offers a key on a square (world_build.hpp) differs from what the table "
-              "of keys (keys.hpp) says it shows");
 
 void move(const Cell& cell, Direction direction) {
   // A direction moves the player only if it is an exit, whether or not the
@@ -65,29 +28,19 @@ void carry_out(const Cell& cell, char command) {
   if (!action) {
     return;  // any other key: the same screen again
   }
+  if (const std::optional<Direction> direction = direction_of(*action)) {
+    move(cell, *direction);
+    return;
+  }
   switch (*action) {
-    case KeyAction::NORTH:
-      move(cell, Direction::NORTH);
-      break;
-    case KeyAction::EAST:
-      move(cell, Direction::EAST);
-      break;
-    case KeyAction::SOUTH:
-      move(cell, Direction::SOUTH);
-      break;
-    case KeyAction::WEST:
-      move(cell, Direction::WEST);
-      break;
     case KeyAction::INFO:
       show_info_screen();
       break;
     case KeyAction::END_GAME:
       game.play_state = STOPPED;
       break;
-    case KeyAction::NEW_GAME:
-    case KeyAction::HELP_PAGE:
-    case KeyAction::LEAVE:
-      break;  // title menu keys, never found on a square
+    default:
+      break;  // the title menu's keys, never found on a square
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "console/console.hpp"
+#include "world/keys.hpp"
 #include "world/region_table.hpp"
 #include "world/world.hpp"
 
@@ -94,13 +96,6 @@ struct ScreenText {
   [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
-// The lines that offer a square's keys (the table of keys, game/keys.hpp,
-// shows them as the same lines).
-inline constexpr std::array<std::string_view, 4> prompt_lines = {
-    "Type 'N' to go North\n", "Type 'E' to go East\n", "Type 'S' to go South\n",
-    "Type 'W' to go West\n"};
-inline constexpr std::string_view info_line = "Type 'I' for Info\n";
-inline constexpr std::string_view quit_line = "Type 'Q' to QUIT\n";
 // What a square's screen ends with, after its blank lines.
 inline constexpr std::string_view square_prompt = "Command:";
 
@@ -114,6 +109,14 @@ static_assert(side_slot(Direction::NORTH) == Slot::NORTH &&
               side_slot(Direction::SOUTH) == Slot::SOUTH &&
               side_slot(Direction::WEST) == Slot::WEST);
 
+// Whether a plain cell's screen offers `key` with its line: a direction
+// where the cell offers it, every other key of a square always.
+constexpr bool offers(const Key& key, const Cell& cell) {
+  const std::optional<Direction> direction = direction_of(key.action);
+  return key.screen == KeyScreen::SQUARE && !key.shows.empty() &&
+         (!direction || cell.prompts[index_of(*direction)]);
+}
+
 // Everything of a plain cell's screen above its blank lines.
 constexpr ScreenText plain_screen_content(const Cell& cell,
                                           std::span<const PhraseRow> catalogue = phrase_catalogue) {
@@ -122,13 +125,13 @@ constexpr ScreenText plain_screen_content(const Cell& cell,
   for (const Direction direction : all_directions) {
     screen.add(phrase_text(cell.side[index_of(direction)], side_slot(direction), catalogue));
   }
-  for (const Direction direction : all_directions) {
-    if (cell.prompts[index_of(direction)]) {
-      screen.add(prompt_lines[index_of(direction)]);
+  // The lines of its keys, in the order of the table of keys.
+  for (const Key& key : keys) {
+    if (offers(key, cell)) {
+      screen.add(key.shows);
+      screen.add("\n");
     }
   }
-  screen.add(info_line);
-  screen.add(quit_line);
   return screen;
 }
 
@@ -139,9 +142,11 @@ constexpr std::size_t plain_content_breaks(
   for (const Direction direction : all_directions) {
     breaks += count_line_breaks(
         phrase_text(cell.side[index_of(direction)], side_slot(direction), catalogue));
-    breaks += cell.prompts[index_of(direction)] ? 1U : 0U;
   }
-  return breaks + 2;  // the Info and Quit lines
+  for (const Key& key : keys) {
+    breaks += offers(key, cell) ? 1U : 0U;
+  }
+  return breaks;
 }
 
 // The whole screen: content, blank lines up to the screen height, prompt.

@@ -31,6 +31,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "world/keys.hpp"
 #include "world/phrases.hpp"
 #include "world/region_table.hpp"
 #include "world/world.hpp"
@@ -82,10 +83,16 @@ enum class Rule : std::uint8_t {
   CUT_OFF_SQUARE_IS_NOT_ONE,
 };
 
-// The blank lines of a plain screen: the lines above them take from 10 to
-// 16 line breaks (8 to 14 blank lines on the 24 of a console's screen).
-inline constexpr std::size_t tallest_plain_content = 16;
-inline constexpr std::size_t shortest_plain_content = 10;
+// The blank lines of a plain screen: its description and the lines of the
+// directions it offers take from 8 to 14 line breaks, and the lines of the
+// keys every square shows come below them (two, Info and Quit: 8 to 14
+// blank lines on the 24 of a console's screen). A new key on every square
+// takes a blank line from each screen, not a bound to raise.
+inline constexpr std::size_t tallest_description = 14;
+inline constexpr std::size_t shortest_description = 8;
+inline constexpr std::size_t tallest_plain_content = tallest_description + lines_on_every_square();
+inline constexpr std::size_t shortest_plain_content =
+    shortest_description + lines_on_every_square();
 static_assert(screen_height >= tallest_plain_content,
               "screen_height leaves no blank line for the tallest screen of a square: "
               "tallest_plain_content must stay within it");

@@ -1,8 +1,16 @@
 // Every key that does something of its own: on the title menu and on a
 // square of the world. The title menu and the game loop act on a key by
-// this table, and the help that --help prints lists it; a key is taken in
-// either case. Keys next to each other that do the same are listed as one
-// ("N E S W walk").
+// this table, a square's screen offers its keys with the lines it gives,
+// and the help that --help prints lists it; a key is taken in either case.
+// Keys next to each other that do the same are listed as one ("N E S W
+// walk").
+//
+// A new key shown on every square costs its row here (its line comes after
+// those above it on every square's screen), its action in the game loop,
+// and one command that gives every expected screen the line (here after
+// the Quit line):
+//   tools/repad_screens.py --add-line "Type 'Q' to QUIT" "Type 'H' for Help"
+//   tests/transcripts/*.screens tests/cells/every_cell.screens
 #pragma once
 
 #include <array>
@@ -11,6 +19,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+
+#include "world/world.hpp"
 
 namespace verdane {
 
@@ -35,6 +45,8 @@ struct Key {
   KeyAction action;
   std::string_view does;   // what the help that --help prints says it does
   std::string_view shows;  // the line of its screen that offers it, if any
+                           // (on a square: the directions where they are
+                           // exits, the others on every square)
   std::string_view name;   // what the page's on-screen key says it does
 };
 
@@ -135,6 +147,34 @@ template <KeySlip slip>
 inline constexpr bool keys_are_sound = KeyCheck<slip.rule, slip.screen, slip.letter>::passed;
 
 static_assert(keys_are_sound<first_key_slip(keys)>);
+
+// The direction a key walks, if it walks.
+constexpr std::optional<Direction> direction_of(KeyAction action) {
+  switch (action) {
+    case KeyAction::NORTH:
+      return Direction::NORTH;
+    case KeyAction::EAST:
+      return Direction::EAST;
+    case KeyAction::SOUTH:
+      return Direction::SOUTH;
+    case KeyAction::WEST:
+      return Direction::WEST;
+    default:
+      return std::nullopt;
+  }
+}
+
+// How many lines every square's screen shows for its keys, whatever its
+// exits: those of the keys that do not walk.
+constexpr std::size_t lines_on_every_square(std::span<const Key> table = keys) {
+  std::size_t count = 0;
+  for (const Key& key : table) {
+    count += key.screen == KeyScreen::SQUARE && !key.shows.empty() && !direction_of(key.action)
+                 ? 1U
+                 : 0U;
+  }
+  return count;
+}
 
 // What `typed` does on `screen`, if anything: the letter in either case.
 constexpr std::optional<KeyAction> action_of(KeyScreen screen, char typed) {
