@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "frontend/title_menu.hpp"
 #include "game/game_state.hpp"
+#include "world/keys.hpp"
 #include "world/regions.hpp"
 #include "world/world.hpp"
 #include "world/world_checks.hpp"
@@ -48,8 +49,8 @@ TEST(CellScreens, EveryPlainScreenFillsTheScreenHeightWithTheBlankLinesTheChecks
         ASSERT_GE(screen.size(), 8U) << where;
         EXPECT_EQ(screen.substr(screen.size() - 8), "Command:") << where;
         EXPECT_EQ(std::count(screen.begin(), screen.end(), '\n'), screen_height) << where;
-        const std::string quit_line = "Type 'Q' to QUIT\n";
-        const std::size_t blank_start = screen.find(quit_line) + quit_line.size();
+        // The blank lines follow the last line of text, whichever key's it is.
+        const std::size_t blank_start = screen.find_last_not_of('\n', screen.size() - 9) + 2;
         const std::size_t blank = screen.size() - 8 - blank_start;
         EXPECT_GE(blank, fewest_blank_lines) << where;
         EXPECT_LE(blank, most_blank_lines) << where;
@@ -104,11 +105,21 @@ TEST(CellScreens, ShowTheDesignsEdgeCases) {
     }
   }
   // The start square shows 9 blank lines before its prompt on the 24 line
-  // breaks of a 25-line console: its 15 line breaks above them leave the
-  // rest.
+  // breaks of a 25-line console: the 15 line breaks above them are its
+  // description (11), its North and West lines, and the lines every square
+  // shows for its keys (Info and Quit), which end it.
+  std::string last_line;
+  for (const Key& key : keys) {
+    if (key.screen == KeyScreen::SQUARE && !direction_of(key.action) && !key.shows.empty()) {
+      last_line = key.shows;
+    }
+  }
+  const std::string start = screen_of(start_square.area, start_square.pos_x, start_square.pos_y);
+  const std::size_t above = 13 + lines_on_every_square();
+  EXPECT_EQ(std::count(start.begin(), start.end(), '\n'), screen_height);
   EXPECT_TRUE(
-      screen_of(start_square.area, start_square.pos_x, start_square.pos_y)
-          .ends_with("Type 'Q' to QUIT\n" + std::string(screen_height - 15, '\n') + "Command:"));
+      start.ends_with(last_line + std::string(screen_height - above + 1, '\n') + "Command:"))
+      << start;
 }
 
 // tests/cells/every_cell.screens: each cell's expected screen after a line

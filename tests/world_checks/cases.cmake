@@ -77,9 +77,9 @@ world_check(
   screen_of_fewest_blank_lines
   "none"
   WITH_CATALOGUE
-  [=[A grassland of 5 line breaks: with four side lines (8), the East prompt and the Info and Quit lines (3) the screen of 0,0 has 16 above its blank lines, the most there may be.]=]
+  [=[A grassland that puts the screen of 0,0 at the most line breaks above its blank lines a screen of a square may have (tallest_plain_content), with four side lines, the East line and the lines of every square.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<tallest_plain_content - breaks_but_the_stand(grassland_plain)>);
   constexpr auto world = world_with(grassland_plain);
 ]=])
 
@@ -87,9 +87,9 @@ world_check(
   too_few_blank_lines
   "0, 0, BLANK_LINES_OUT_OF_RANGE"
   WITH_CATALOGUE
-  [=[A grassland of 6 line breaks: 17 above the blank lines of 0,0, one more than a screen of a square may have, though the screen still fits.]=]
+  [=[One line break more: one more above the blank lines of 0,0 than a screen of a square may have, though the screen still fits.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<tallest_plain_content - breaks_but_the_stand(grassland_plain) + 1>);
   constexpr auto world = world_with(grassland_plain);
 ]=])
 
@@ -97,9 +97,9 @@ world_check(
   screen_of_most_blank_lines
   "none"
   WITH_CATALOGUE
-  [=[A grassland of 5 line breaks with one side line (2), the East prompt and the Info and Quit lines (3): 10 above the blank lines of 0,0, the fewest there may be.]=]
+  [=[A grassland with one side line that puts the screen of 0,0 at the fewest line breaks above its blank lines there may be (shortest_plain_content).]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Short grass.\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<shortest_plain_content - breaks_but_the_stand(short_grassland_plain)>);
   constexpr auto world = world_with(short_grassland_plain);
 ]=])
 
@@ -107,9 +107,9 @@ world_check(
   too_many_blank_lines
   "0, 0, BLANK_LINES_OUT_OF_RANGE"
   WITH_CATALOGUE
-  [=[A grassland of 4 line breaks with one side line: 9 above the blank lines of 0,0, one fewer than a screen of a square may have.]=]
+  [=[One line break fewer: one fewer above the blank lines of 0,0 than a screen of a square may have.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Short grass.\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<shortest_plain_content - breaks_but_the_stand(short_grassland_plain) - 1>);
   constexpr auto world = world_with(short_grassland_plain);
 ]=])
 
@@ -117,9 +117,9 @@ world_check(
   screen_with_no_blank_line
   "0, 0, BLANK_LINES_OUT_OF_RANGE"
   WITH_CATALOGUE
-  [=[A grassland of 13 line breaks: the screen of 0,0 needs exactly 24 line breaks before its prompt, so it fits, with no blank line at all.]=]
+  [=[A grassland that gives the screen of 0,0 exactly the screen height's line breaks before its prompt: it fits, with no blank line at all.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<screen_height - breaks_but_the_stand(grassland_plain)>);
   constexpr auto world = world_with(grassland_plain);
 ]=])
 
@@ -127,9 +127,9 @@ world_check(
   screen_too_tall
   "0, 0, SCREEN_TOO_TALL"
   WITH_CATALOGUE
-  [=[A grassland of 14 line breaks: with four side lines (8), the East prompt and the Info and Quit lines (3) the screen of 0,0 needs 25 line breaks before its prompt.]=]
+  [=[One line break more: the screen of 0,0 needs one more line break before its prompt than the screen height.]=]
   [=[
-  constexpr auto catalogue = catalogue_with_grass("Tall grass.\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+  constexpr auto catalogue = catalogue_with_grass(grass_of<screen_height - breaks_but_the_stand(grassland_plain) + 1>);
   constexpr auto world = world_with(grassland_plain);
 ]=])
 

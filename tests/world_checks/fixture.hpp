@@ -84,6 +84,35 @@ inline constexpr PlainEntry short_grassland_plain[] = {
     second_entry,
 };
 
+// A grassland's stand line of `breaks` line breaks.
+template <std::size_t breaks>
+struct Grass {
+  static constexpr std::string_view words = "Grass.";
+  static constexpr auto chars = [] {
+    std::array<char, words.size() + breaks> text{};
+    std::size_t at = 0;
+    for (const char ch : words) {
+      text[at++] = ch;
+    }
+    while (at < text.size()) {
+      text[at++] = '\n';
+    }
+    return text;
+  }();
+  static constexpr std::string_view line{chars.data(), chars.size()};
+};
+template <std::size_t breaks>
+inline constexpr std::string_view grass_of = Grass<breaks>::line;
+
+// The line breaks above the blank lines of the screen of 0,0 of `plain`, but
+// for its stand line's: so that a case can give the stand line as many as
+// puts the screen just where it means to.
+constexpr std::size_t breaks_but_the_stand(std::span<const PlainEntry> plain) {
+  const Region region = build_region({area_code(0), plain, pit, sound_cells, {}, all_cut_off});
+  const Cell& cell = region[square_index(0, 0)];
+  return plain_content_breaks(cell) - count_line_breaks(phrase_text(cell.stand, Slot::STAND));
+}
+
 // The game's catalogue, but for the text of `code` in `slot`.
 constexpr std::array<PhraseRow, phrase_catalogue.size()> catalogue_with(PhraseCode code, Slot slot,
                                                                         std::string_view text) {
