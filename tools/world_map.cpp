@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/reachable.hpp"
+#include "world/regions.hpp"
 #include "world/world.hpp"
 
 namespace {
@@ -30,7 +31,9 @@ std::string_view region_name(char area) {
   return area_names[static_cast<std::size_t>(area - '0')];
 }
 
-char stand_letter(PhraseCode stand) {
+constexpr char no_letter = '?';
+
+constexpr char stand_letter(PhraseCode stand) {
   switch (stand) {
     case PhraseCode::ROAD:
       return 'r';
@@ -47,9 +50,32 @@ char stand_letter(PhraseCode stand) {
     case PhraseCode::WAY_OUT:
       return 'o';
     default:
-      return '?';
+      return no_letter;
   }
 }
+
+// Every stand code the tables use has its letter: the first that has none,
+// or NO_LINE.
+constexpr PhraseCode first_stand_without_letter() {
+  for (const RegionTable& table : region_tables) {
+    for (const PlainEntry& entry : table.plain) {
+      if (stand_letter(entry.stand) == no_letter) {
+        return entry.stand;
+      }
+    }
+  }
+  return PhraseCode::NO_LINE;
+}
+
+template <PhraseCode code>
+struct MapLetterCheck {
+  static_assert(code == PhraseCode::NO_LINE,
+                "a stand code of the tables has no letter on the map: the MapLetterCheck named "
+                "above gives the code; give it one in stand_letter and the legend "
+                "(tools/world_map.cpp)");
+  static constexpr bool passed = true;
+};
+static_assert(MapLetterCheck<first_stand_without_letter()>::passed);
 
 // Where an exit of `cell` in `direction` leads, if it leads to the square
 // next to (column, row) in the same area.
