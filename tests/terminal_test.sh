@@ -16,7 +16,7 @@ if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIPPED: tmux is not installed, so there is no terminal to play in"
   exit 0
 fi
-# Games that show the title, the story, squares of both regions, the info
+# Games that show the title, the story, squares of Outside and Dungeon 1, the info
 # screen, a pit and the help page.
 games=(info_outside info_dungeon end_on_pit help_then_quit)
 # A window of 24 rows is the usual default; 20 shorter still; 25 the
