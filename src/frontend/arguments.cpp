@@ -7,15 +7,16 @@
 
 #include "console/console.hpp"
 #include "console/game_file.hpp"
-#include "world/keys.hpp"
 #include "verdane/version.hpp"
+#include "world/fixed_text.hpp"
+#include "world/keys.hpp"
 
 namespace verdane {
 namespace {
 
 // `number` in decimal, added to `text`.
 template <std::size_t size>
-constexpr void add_number(KeyLine<size>& text, std::size_t number) {
+constexpr void add_number(FixedText<size>& text, std::size_t number) {
   std::array<char, 20> digits{};
   std::size_t count = 0;
   do {
@@ -32,7 +33,7 @@ constexpr void add_number(KeyLine<size>& text, std::size_t number) {
 // it: the prompt on the line after screen_height line breaks, the info
 // screen a line shorter.
 constexpr auto usage_text = [] {
-  KeyLine<2048> text;
+  FixedText<2048> text;
   text.add(
       "Usage: verdane [--load FILE] [--save FILE]\n"
       "       verdane -h | --help | --version\n"
@@ -109,7 +110,7 @@ constexpr std::string_view save_option = "--save";
 constexpr std::size_t megabyte = std::size_t{1024} * 1024;
 static_assert(game_file_limit % megabyte == 0);
 constexpr auto too_long = [] {
-  KeyLine<64> text;
+  FixedText<64> text;
   text.add("it is over ");
   add_number(text, game_file_limit / megabyte);
   text.add(" MB, longer than any game is kept");

@@ -7,6 +7,7 @@
 #include "frontend/help_page.hpp"
 #include "frontend/story_intro.hpp"
 #include "game/game_state.hpp"
+#include "world/fixed_text.hpp"
 #include "world/keys.hpp"
 
 namespace verdane {
@@ -16,7 +17,7 @@ namespace {
 // title menu. The credit labels are 14 characters wide, so the names stand
 // in one column.
 constexpr auto title_text = [] {
-  KeyLine<1024> text;
+  FixedText<1024> text;
   // clang-format off
   text.add(
       "Verdane Demo v1.0.0\n"

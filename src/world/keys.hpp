@@ -20,6 +20,7 @@
 #include <span>
 #include <string_view>
 
+#include "world/fixed_text.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
@@ -190,22 +191,9 @@ constexpr std::optional<KeyAction> action_of(KeyScreen screen, char typed) {
 // same followed by what they do: "N new game, H help page, Q leave the
 // program". `open` and `close` stand around each letter (a backquote each
 // for Markdown).
-template <std::size_t size = 128>
-struct KeyLine {
-  std::array<char, size> chars{};
-  std::size_t length = 0;
-
-  constexpr void add(std::string_view text) {
-    for (const char ch : text) {
-      chars[length++] = ch;
-    }
-  }
-  [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), length}; }
-};
-
-constexpr KeyLine<> key_line(KeyScreen screen, std::string_view open = "",
-                             std::string_view close = "") {
-  KeyLine<> line;
+constexpr FixedText<128> key_line(KeyScreen screen, std::string_view open = "",
+                                  std::string_view close = "") {
+  FixedText<128> line;
   bool first = true;
   std::string_view previous_does;
   for (std::size_t i = 0; i < keys.size(); ++i) {

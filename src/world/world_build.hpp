@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "world/fixed_text.hpp"
 #include "world/keys.hpp"
 #include "world/region_table.hpp"
 #include "world/world.hpp"
@@ -84,17 +85,7 @@ constexpr Region build_region(const RegionTable& table) {
 }
 
 // A screen being composed; large enough for any plain cell's screen.
-struct ScreenText {
-  std::array<char, 1024> chars{};
-  std::size_t size = 0;
-
-  constexpr void add(std::string_view text) {
-    for (const char ch : text) {
-      chars[size++] = ch;
-    }
-  }
-  [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
-};
+using ScreenText = FixedText<1024>;
 
 // What a square's screen ends with, after its blank lines.
 inline constexpr std::string_view square_prompt = "Command:";
