@@ -1,21 +1,30 @@
 // One game: a run of the program from its start to its end, with the lines
 // handed to it, its output on its way to the log, and, after a reload, the
 // game played back unseen until the program waits for a line it has not
-// had. Made afresh for every game, so that nothing of one carries over to
-// the next.
+// had. Made afresh for every game, whole, so that nothing of one carries
+// over to the next: its record kept for a reload, the screens it has said,
+// the screen it waits on.
 //
-//   createGame(parts, saved, back)  saved: a record to play back first (a
-//                             reload, a loaded file, the last game); back:
-//                             what is said once it is there (or the game
-//                             has first drawn its screen)
+//   createGame(parts, saved, back, kept)  saved: a record to play back first
+//                             (a reload, a loaded file, the last game);
+//                             back: what is said once it is there (or the
+//                             game has first drawn its screen); kept: the
+//                             tab's storage holds the record already (a
+//                             reload), else the game is kept in place of
+//                             the one before
 //   hand(item)                a line, or END, handed over
 //   play(module)              runs the program: true once it has ended,
 //                             false once stop() has ended the game first
 //   record()                  every line handed over, as a byte string
+//   save()                    the record kept for a reload, now
+//   screen()                  the screen the program waits on (or ended
+//                             with), without the echo of a line
+//   heard                     the screens said, to hear again (review.js)
 //   keep()                    kept as the last game now, where it is one
 //   transcript(module)        the whole game's text as the page showed it (a Blob)
 import { createLines, END } from './lines.js';
-import { lastLinesStart, linesOf } from './record.js';
+import { createRecord, lastLinesStart, linesOf } from './record.js';
+import { createHeard } from './review.js';
 import { createReplayTail } from './replay_tail.js';
 import { lastScreen } from './screen.js';
 import { createSystem } from './system.js';
@@ -54,16 +63,23 @@ const breathe = () => new Promise((resolve) => {
 });
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => resolve()));
 
-// parts: the log view, the hook, the record, the last game, the line every
-// square's screen shows (`square`), the screens whose keys the page knows
-// (`screens`: [{ line, keys }], a line that screen alone shows and the
-// letters it takes), and ui: say(sentence), keys(enabled, letters: the keys
-// the screen takes, or null for any), undoable(on: a line to take back),
-// spoken(screen: the screen the program waits on, to be said),
-// restored(), owned() (the player's own game is now the one kept: it is
-// called once, when a new game has reached its first square, or a game
-// played back has had a line of the player's).
-export function createGame({ log, hook, record, last, square, screens = [], ui }, saved = '', backNotice = BACK) {
+// parts: the log view, the hook, the tab's storage (a getter), the last
+// game, the line every square's screen shows (`square`), the screens whose
+// keys the page knows (`screens`: [{ line, keys }], a line that screen
+// alone shows and the letters it takes), and ui: say(sentence),
+// keys(enabled, letters: the keys the screen takes, or null for any),
+// undoable(on: a line to take back), spoken(screen: the screen the program
+// waits on, to be said; returns the lines said), restored(), owned() (the
+// player's own game is now the one kept: it is called once, when a new game
+// has reached its first square, or a game played back has had a line of
+// the player's).
+export function createGame({ log, hook, storage, last, square, screens = [], ui }, saved = '', backNotice = BACK,
+  kept = true) {
+  const record = createRecord(storage, saved, kept);
+  const heard = createHeard();
+  let current = '';      // the screen the program waits on
+  // Nothing of this game waits or has ended yet.
+  Object.assign(hook.flags, { waiting: false, settled: false, ended: false });
   const lines = createLines();
   const text = createOutputText();
   const restoreStart = performance.now();
@@ -177,10 +193,10 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
     hook.flags.memoryBytes = program.memoryBytes;
     hook.flags.waiting = true;
     if (sinceWait.length > 0) {
-      const screen = lastScreen(sinceWait);
-      worthKeeping ||= screen.includes(square);
-      taken = screens.find(({ line }) => screen.includes(line))?.keys ?? null;
-      ui.spoken(screen);
+      current = lastScreen(sinceWait);
+      worthKeeping ||= current.includes(square);
+      taken = screens.find(({ line }) => current.includes(line))?.keys ?? null;
+      heard.add(ui.spoken(current));
       sinceWait = '';
     }
     record.save(typed);
@@ -258,6 +274,9 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
         await back(module);
       }
       log.write(text.end());
+      if (sinceWait.trim().length > 0) {
+        current = lastScreen(sinceWait);
+      }
       log.draw();
       hook.flags.memoryBytes = program.memoryBytes;
       await nextFrame();
@@ -277,6 +296,9 @@ export function createGame({ log, hook, record, last, square, screens = [], ui }
       }
     },
     record: () => typed,
+    save: () => record.save(typed),
+    screen: () => current,
+    heard,
     keep() {
       if (worthKeeping && !finished) {
         last.keep(typed);

@@ -32,11 +32,5 @@ export function createHook(win, { logText, typeBytes, endInput }) {
     drawn() {
       recorder()?.drawnAt.push(performance.now());
     },
-    // A new game: nothing waits, nothing has ended.
-    reset() {
-      flags.waiting = false;
-      flags.settled = false;
-      flags.ended = false;
-    },
   };
 }

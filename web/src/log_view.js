@@ -22,10 +22,10 @@
 //                 whole (up to the last prompt written)
 //   speak(lines)  lines for the screen reader to say once
 //   text()        everything the log shows and will show
-//   restart()     the program starts again: what it writes takes the place
-//                 of what the log shows, which is left as it is where the
-//                 program writes it again (the title the page is written with)
-//   reset()       an empty log, nothing pending, nothing to say
+//   restart()     the program starts again (a game, made whole): what it
+//                 writes takes the place of what the log shows, which is
+//                 left as it is where the program writes it again (the title
+//                 the page is written with); nothing pending, nothing to say
 import { lastPrompts, paddingOf, promptsIn } from './screen.js';
 import { breaksIn, overflowing, pendingTail, trimOf } from './scrollback.js';
 import { FRAME } from './speech.js';
@@ -397,10 +397,6 @@ export function createLogView(log, spoken, controls) {
     text: () => (shown === null ? log.textContent : '') + pending,
     restart() {
       shown = log.textContent;
-      pending = '';
-    },
-    reset() {
-      clear();
       pending = '';
       clearTimeout(spokenTimer);
       clearTimeout(unsaidTimer);

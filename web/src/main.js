@@ -16,7 +16,7 @@ import { COPIED, NOT_COPIED, NOTHING_YET, linkOf, linkedGame } from './links.js'
 import { compileGame, createLifecycle, failureOf, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
-import { createRecord, lastLinesStart } from './record.js';
+import { lastLinesStart, savedRecord } from './record.js';
 import { createReview } from './review.js';
 import { createSpeech } from './speech.js';
 import { echoOfBytes, textOfBytes } from './text.js';
@@ -52,7 +52,7 @@ function page() {
     return;
   }
   const log = createLogView(element('console'), element('spoken'), element('controls'));
-  const record = createRecord(() => window.sessionStorage);
+  const storage = () => window.sessionStorage;
   const last = createLastGame(() => window.localStorage,
                               navigator.storage?.persist ? () => navigator.storage.persist() : null,
                               () => window.sessionStorage, createDurable(() => window.indexedDB));
@@ -61,12 +61,12 @@ function page() {
   });
   createTextSize({ smaller: element('smaller'), larger: element('larger'), root: document.documentElement },
                  () => window.localStorage);
-  window.addEventListener('pagehide', () => record.save(game.record()));
-  lifecycle.watchUpdates(registered, () => record.save(game.record()));
+  window.addEventListener('pagehide', () => game.save());
+  lifecycle.watchUpdates(registered, () => game.save());
   const { square, squareKeys, squareOffers, title, titleKeys } = element('console').dataset;
   const speech = createSpeech({ brief: element('brief') }, () => window.localStorage, square, JSON.parse(squareOffers));
-  const review = createReview({ repeat: element('repeat'), previous: element('previous'), next: element('next') },
-                              (lines) => log.speak(lines));
+  createReview({ repeat: element('repeat'), previous: element('previous'), next: element('next') },
+               (lines) => log.speak(lines), () => game?.heard);
   const screens = [{ line: square, keys: squareKeys }, { line: title, keys: titleKeys }];
   let playing = false; // the player's own game is kept
   let offerStays = false; // a game from a link: the last game stays offered
@@ -77,7 +77,7 @@ function page() {
     spoken(screen) {
       const lines = speech.linesOf(screen);
       log.speak(lines);
-      review.heard(lines);
+      return lines;
     },
     restored: () => lifecycle.restoring(false),
     // The player's own game is kept now: the last game is no longer offered.
@@ -94,8 +94,11 @@ function page() {
     typing.keys(false);
     throw error;
   }
-  async function start(saved, back = saved.length > 0 ? BACK : '') {
-    const current = createGame({ log, hook, record, last, square, screens, ui }, saved, back);
+  // A game made whole: its record, its screens and its flags its own.
+  // `kept`: the tab keeps its record already (the page's own game, which a
+  // reload brings back).
+  async function start(saved, back = saved.length > 0 ? BACK : '', kept = true) {
+    const current = createGame({ log, hook, storage, last, square, screens, ui }, saved, back, kept);
     game = current;
     lifecycle.restoring(saved.length > 0);
     typing.welcome();
@@ -106,20 +109,14 @@ function page() {
     }
   }
   // Another game in place of this one: nothing of it carries over, neither
-  // its screens nor lines typed and not read, nor (but for the same game
-  // taken back by Undo) the lines to recall.
+  // its screens (the new game's take the log's place) nor lines typed and
+  // not read, nor (but for the same game taken back by Undo) the lines to
+  // recall.
   function replace(saved, back, sameGame = false) {
     game.stop();
     lifecycle.anew();
-    record.forget();
-    log.reset();
-    review.reset();
-    hook.reset();
     typing.reset(sameGame);
-    if (saved.length > 0) {
-      record.remember(saved);
-    }
-    start(saved, back).catch(fail);
+    start(saved, back, false).catch(fail);
   }
   // The game in play stays kept, under an owner of its own, so that it is
   // offered as the last game once another has taken its place.
@@ -204,7 +201,7 @@ function page() {
       takeUp(taken, LINKED);
     });
   });
-  const saved = record.saved();
+  const saved = savedRecord(storage);
   const link = linked(location.hash);
   last.ready.then(() => {
     files.offer((offerStays || (saved.length === 0 && !playing)) && last.kept().length > 0);
@@ -221,10 +218,8 @@ function page() {
       if (saved.length > 0) {
         last.renew(); // this tab's game stays kept under its owner
       }
-      record.forget();
-      record.remember(taken.record);
       offerStays = true;
-      start(taken.record, LINKED).catch(fail);
+      start(taken.record, LINKED, false).catch(fail);
     });
   }
   // Lines entered before this script ran, which the page's first script

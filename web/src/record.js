@@ -3,12 +3,18 @@
 // fresh run, bring it back to the same screen. They are kept in this tab's
 // session storage, whole or not at all: a record that outgrows its limit,
 // or that the storage refuses, is dropped, and the page says so once. The
-// game holds the lines themselves; this keeps count and keeps them.
+// game holds the lines themselves; this keeps count and keeps them. Each
+// game has its own, made with it.
 //
+//   savedRecord(storage)  the lines a reload comes back with, as one byte string
+//   createRecord(storage, played, kept)  the record of a game that starts
+//                    with the lines `played` (a reload, a loaded file, a
+//                    game taken back): `kept` where storage holds them
+//                    already, else they are kept now, in place of the game
+//                    before
 //   remember(bytes)  a line handed over (counted against the limit)
 //   save(record)     the game's lines as they stand, into storage
-//   saved()          the lines a reload comes back with, as one byte string
-//   forget()         nothing kept, and record again (a new game)
+//   forget()         nothing kept (the game has ended)
 //   recording        whether this game is still kept
 //   takeNotice()     what the page is to say about the record, once
 import { echoOfBytes } from './text.js';
@@ -36,23 +42,26 @@ export function lastLinesStart(record, count) {
 
 // `storage`: the tab's sessionStorage, or a getter that throws where there
 // is none.
-export function createRecord(storage) {
+const quietly = (storage, action) => {
+  try {
+    return action(storage());
+  } catch {
+    return null; // no storage here: nothing kept
+  }
+};
+
+export const savedRecord = (storage) => quietly(storage, (store) => store.getItem(RECORD)) || '';
+
+export function createRecord(storage, played = '', kept = true) {
   let size = 0;
   let recording = true;
   let stored = true;
   let notice = '';
 
-  const quietly = (action) => {
-    try {
-      return action(storage());
-    } catch {
-      return null; // no storage here: nothing kept
-    }
-  };
   function erase() {
     size = 0;
     stored = true;
-    quietly((store) => store.removeItem(RECORD));
+    quietly(storage, (store) => store.removeItem(RECORD));
   }
   function drop(why) {
     recording = false;
@@ -60,7 +69,7 @@ export function createRecord(storage) {
     notice = why;
   }
 
-  return {
+  const keeper = {
     remember(bytes) {
       if (recording) {
         size += bytes.length;
@@ -80,11 +89,6 @@ export function createRecord(storage) {
         }
       }
     },
-    saved() {
-      const kept = quietly((store) => store.getItem(RECORD)) || '';
-      size = kept.length;
-      return kept;
-    },
     forget() {
       recording = true;
       erase();
@@ -98,4 +102,14 @@ export function createRecord(storage) {
       return said;
     },
   };
+  if (kept) {
+    size = played.length;
+  } else {
+    erase();
+    if (played.length > 0) {
+      keeper.remember(played);
+      keeper.save(played);
+    }
+  }
+  return keeper;
 }

@@ -5,9 +5,11 @@
 // (theirs hold Insert, Caps Lock or Control+Option) and by no browser's
 // own keys, and type nothing into the line.
 //
-//   createReview(elements, say)  say(lines): lines for the screen reader
-//   heard(lines)                 a new screen, said as it came
-//   reset()                      a new game: nothing to hear again
+//   createHeard()                the screens of one game to hear again,
+//                                made with it: add(lines), a new screen,
+//                                said as it came
+//   createReview(elements, say, heard)  say(lines): lines for the screen
+//                                reader; heard(): the game in play's
 
 // The shortcuts, by the key's code (the same key on every layout).
 export const SHORTCUTS = [
@@ -20,34 +22,47 @@ export const NO_LATER = 'No later screen: this is the newest.';
 // The screens kept to hear again: the newest.
 const KEPT = 200;
 
-export function createReview({ repeat, previous, next }, say) {
+export function createHeard() {
   let screens = [];
   let at = -1; // the screen last said by a review key
-  const actions = {
+  return {
+    add(lines) {
+      screens.push(lines);
+      if (screens.length > KEPT) {
+        screens = screens.slice(-KEPT);
+      }
+      at = screens.length - 1;
+    },
+    // What a review key says, if the game has said anything yet.
     repeat() {
       at = screens.length - 1;
-      say(screens[at]);
+      return screens[at];
     },
     previous() {
       if (at <= 0) {
-        say([NO_EARLIER]);
-      } else {
-        at -= 1;
-        say(screens[at]);
+        return [NO_EARLIER];
       }
+      at -= 1;
+      return screens[at];
     },
     next() {
       if (at >= screens.length - 1) {
-        say([NO_LATER]);
-      } else {
-        at += 1;
-        say(screens[at]);
+        return [NO_LATER];
       }
+      at += 1;
+      return screens[at];
+    },
+    get empty() {
+      return screens.length === 0;
     },
   };
+}
+
+export function createReview({ repeat, previous, next }, say, heard) {
   const act = (does) => {
-    if (screens.length > 0) {
-      actions[does]();
+    const screens = heard();
+    if (screens && !screens.empty) {
+      say(screens[does]());
     }
   };
   for (const [button, does] of [[repeat, 'repeat'], [previous, 'previous'], [next, 'next']]) {
@@ -60,17 +75,4 @@ export function createReview({ repeat, previous, next }, say) {
       act(shortcut.does);
     }
   });
-  return {
-    heard(lines) {
-      screens.push(lines);
-      if (screens.length > KEPT) {
-        screens = screens.slice(-KEPT);
-      }
-      at = screens.length - 1;
-    },
-    reset() {
-      screens = [];
-      at = -1;
-    },
-  };
 }

@@ -2,12 +2,14 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { storage } from './fixtures.mjs';
-import { RECORD, RECORD_LIMIT, REFUSED, TOO_LONG, createRecord, lastLinesStart, linesOf } from '../../src/record.js';
+import { RECORD, RECORD_LIMIT, REFUSED, TOO_LONG, createRecord, lastLinesStart, linesOf, savedRecord } from '../../src/record.js';
 
-// A game's lines as the game holds them, and the record kept of them.
-function playing(store) {
-  const record = createRecord(() => store);
-  let lines = '';
+// A game's lines as the game holds them, and the record kept of them: a
+// game that starts with `played`, already kept or kept now in place of
+// another.
+function playing(store, played = '', kept = true) {
+  const record = createRecord(() => store, played, kept);
+  let lines = played;
   return {
     record,
     hand(bytes) {
@@ -50,20 +52,22 @@ test('storage that refuses: the record is dropped with a notice that says so, an
   assert.equal(game.record.takeNotice(), REFUSED, 'a 6-byte game refused is not too long');
 
   // No storage at all (a browser that forbids it throws on the name).
-  const none = createRecord(() => { throw new DOMException('denied', 'SecurityError'); });
-  assert.equal(none.saved(), '');
+  const denied = () => { throw new DOMException('denied', 'SecurityError'); };
+  const none = createRecord(denied);
+  assert.equal(savedRecord(denied), '');
   none.remember('n\n');
   none.save('n\n');
   none.forget();
   assert.equal(none.takeNotice(), REFUSED);
+  // A game taken up in place of another, where there is none.
+  assert.equal(createRecord(denied, 'n\n', false).takeNotice(), REFUSED);
 });
 
 test('a reload comes back with the lines, echoed as a terminal shows them', () => {
   const store = storage();
   // The bytes of the lines: é is two of them in UTF-8.
   store.setItem(RECORD, 'n\nc\n\xc3\xa9\n\x01\x7f\n\n \v\nw');
-  const record = createRecord(() => store);
-  assert.deepEqual(linesOf(record.saved()), [
+  assert.deepEqual(linesOf(savedRecord(() => store)), [
     { bytes: 'n\n', echo: 'n\n' },
     { bytes: 'c\n', echo: 'c\n' },
     { bytes: '\xc3\xa9\n', echo: 'é\n' },
@@ -72,9 +76,9 @@ test('a reload comes back with the lines, echoed as a terminal shows them', () =
     { bytes: ' \v\n', echo: ' ^K\n' },
     { bytes: 'w', echo: 'w' },
   ]);
-  record.forget();
+  createRecord(() => store, store.getItem(RECORD)).forget();
   assert.equal(store.getItem(RECORD), null);
-  assert.equal(record.saved(), '');
+  assert.equal(savedRecord(() => store), '');
   assert.deepEqual(linesOf(''), []);
 });
 
@@ -82,14 +86,11 @@ test('a new game records again after one that was too long', () => {
   const store = storage();
   const game = playing(store);
   game.hand('\n'.repeat(RECORD_LIMIT + 1));
-  game.record.forget();
-  game.record.remember('n\n');
-  game.record.save('n\n');
-  assert.equal(store.getItem(RECORD), 'n\n');
+  playing(store, 'n\n', false);
+  assert.equal(store.getItem(RECORD), 'n\n', 'a game taken up is kept at once');
   // A reload's record counts against the limit as it goes on.
   store.setItem(RECORD, '\n'.repeat(RECORD_LIMIT - 1));
-  const reloaded = createRecord(() => store);
-  reloaded.saved();
+  const reloaded = createRecord(() => store, savedRecord(() => store));
   reloaded.remember('n\n');
   assert.equal(reloaded.recording, false);
 });
@@ -129,14 +130,13 @@ test('storage is written only with lines not yet kept, and never once dropped', 
   game.save();
   assert.equal(store.writes, 1, 'lines saved twice');
   game.hand('c\n');
-  game.record.forget();
-  game.save();
+  const next = playing(store, '', false);
+  next.save();
   assert.equal(store.writes, 1, 'a new game with no line handed over wrote the record');
-  assert.equal(store.items.get(RECORD), undefined);
-  // After a new game its limit is counted from nothing.
-  const after = playing(store);
-  after.hand('\n'.repeat(RECORD_LIMIT));
-  after.record.forget();
+  assert.equal(store.items.get(RECORD), undefined, "a new game left the last game's record");
+  // A new game's limit is counted from its own lines.
+  playing(store).hand('\n'.repeat(RECORD_LIMIT));
+  const after = playing(store, '', false);
   after.hand('\n'.repeat(RECORD_LIMIT));
   assert.equal(after.record.recording, true, 'a new game of exactly the limit was dropped');
   // Once dropped, nothing more is written.
