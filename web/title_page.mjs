@@ -14,7 +14,7 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import { createLines, END } from './src/lines.js';
-import { RECORD } from './src/record.js';
+import { RECORD } from './src/reload.js';
 import { createSystem } from './src/system.js';
 import { TEXT_SIZE } from './src/text_size.js';
 

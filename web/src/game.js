@@ -2,7 +2,7 @@
 // handed to it, its output on its way to the log, and, after a reload, the
 // game played back unseen until the program waits for a line it has not
 // had. Made afresh for every game, whole, so that nothing of one carries
-// over to the next: its record kept for a reload, the screens it has said,
+// over to the next: its keeping for a reload, the screens it has said,
 // the screen it waits on.
 //
 //   createGame(parts, saved, back, kept)  saved: a record to play back first
@@ -16,14 +16,15 @@
 //   play(module)              runs the program: true once it has ended,
 //                             false once stop() has ended the game first
 //   record()                  every line handed over, as a byte string
-//   save()                    the record kept for a reload, now
+//   save()                    its record kept for a reload, now
 //   screen()                  the screen the program waits on (or ended
 //                             with), without the echo of a line
 //   heard                     the screens said, to hear again (review.js)
 //   keep()                    kept as the last game now, where it is one
 //   transcript(module)        the whole game's text as the page showed it (a Blob)
 import { createLines, END } from './lines.js';
-import { createRecord, lastLinesStart, linesOf } from './record.js';
+import { lastLinesStart, linesOf } from './record.js';
+import { createReload } from './reload.js';
 import { createHeard } from './review.js';
 import { createReplayTail } from './replay_tail.js';
 import { lastScreen } from './screen.js';
@@ -75,7 +76,7 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // the player's).
 export function createGame({ log, hook, storage, last, square, screens = [], ui }, saved = '', backNotice = BACK,
   kept = true) {
-  const record = createRecord(storage, saved, kept);
+  const reload = createReload(storage, saved, kept);
   const heard = createHeard();
   let current = '';      // the screen the program waits on
   // Nothing of this game waits or has ended yet.
@@ -199,7 +200,7 @@ export function createGame({ log, hook, storage, last, square, screens = [], ui 
       heard.add(ui.spoken(current));
       sinceWait = '';
     }
-    record.save(typed);
+    reload.save(typed);
     if (keepLast && worthKeeping) {
       keepLast = false;
       last.keep(typed);
@@ -208,7 +209,7 @@ export function createGame({ log, hook, storage, last, square, screens = [], ui 
         ui.owned();
       }
     }
-    ui.say(record.takeNotice() || last.takeNotice() || notice);
+    ui.say(reload.takeNotice() || last.takeNotice() || notice);
     ui.keys(true, taken);
     ui.undoable(typed.length > 0);
     const woken = new Promise((resolve) => { wake = resolve; });
@@ -235,7 +236,7 @@ export function createGame({ log, hook, storage, last, square, screens = [], ui 
           rawEchoes.set(later.length, item.echo);
         }
         later.push(typed.length);
-        record.remember(item.bytes);
+        reload.remember(item.bytes);
         keepLast = true;
         hook.entered();
       }
@@ -283,7 +284,7 @@ export function createGame({ log, hook, storage, last, square, screens = [], ui 
       hook.flags.ended = true;
       finished = true;
       ui.undoable(typed.length > 0); // the end too can be taken back
-      record.forget();
+      reload.forget();
       last.forget();
       return true;
     },
@@ -296,7 +297,7 @@ export function createGame({ log, hook, storage, last, square, screens = [], ui 
       }
     },
     record: () => typed,
-    save: () => record.save(typed),
+    save: () => reload.save(typed),
     screen: () => current,
     heard,
     keep() {

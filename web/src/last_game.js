@@ -4,9 +4,9 @@
 // (`verdane.last.` and the owner's id), so that one tab's end, Play again
 // or a loaded file never drops another tab's game, nor one that another
 // game replaced. Each tab keeps its own game in its session storage too
-// (record.js); the two are kept, and fail, each on its own. The first time a
+// (reload.js); the two are kept, and fail, each on its own. The first time a
 // game is kept, the browser is asked to keep the page's storage (it may
-// clear it under pressure otherwise); never with a prompt on load. Every
+// clear it under pressure otherwise); never as the page loads. Every
 // game kept is also kept where a crash cannot undo it (durable.js): local
 // storage may lose the last seconds of a browser that is killed.
 //

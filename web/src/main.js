@@ -16,7 +16,8 @@ import { COPIED, NOT_COPIED, NOTHING_YET, linkOf, linkedGame } from './links.js'
 import { compileGame, createLifecycle, failureOf, registerWorker, UNSUPPORTED } from './lifecycle.js';
 import { END } from './lines.js';
 import { createLogView } from './log_view.js';
-import { lastLinesStart, savedRecord } from './record.js';
+import { lastLinesStart } from './record.js';
+import { savedRecord } from './reload.js';
 import { createReview } from './review.js';
 import { createSpeech } from './speech.js';
 import { echoOfBytes, textOfBytes } from './text.js';
@@ -94,7 +95,7 @@ function page() {
     typing.keys(false);
     throw error;
   }
-  // A game made whole: its record, its screens and its flags its own.
+  // A game made whole: its keeping, its screens and its flags its own.
   // `kept`: the tab keeps its record already (the page's own game, which a
   // reload brings back).
   async function start(saved, back = saved.length > 0 ? BACK : '', kept = true) {

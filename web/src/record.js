@@ -1,30 +1,12 @@
-// The record kept for a reload. The program keeps nothing, but the game is
-// deterministic: the lines handed to it in this tab, played again into a
-// fresh run, bring it back to the same screen. They are kept in this tab's
-// session storage, whole or not at all: a record that outgrows its limit,
-// or that the storage refuses, is dropped, and the page says so once. The
-// game holds the lines themselves; this keeps count and keeps them. Each
-// game has its own, made with it.
-//
-//   savedRecord(storage)  the lines a reload comes back with, as one byte string
-//   createRecord(storage, played, kept)  the record of a game that starts
-//                    with the lines `played` (a reload, a loaded file, a
-//                    game taken back): `kept` where storage holds them
-//                    already, else they are kept now, in place of the game
-//                    before
-//   remember(bytes)  a line handed over (counted against the limit)
-//   save(record)     the game's lines as they stand, into storage
-//   forget()         nothing kept (the game has ended)
-//   recording        whether this game is still kept
-//   takeNotice()     what the page is to say about the record, once
+// A game's record: every line handed to the program, as one byte string
+// (each byte a character), in order. The program keeps nothing, but the
+// game is deterministic: its record, played again into a fresh run, brings
+// it back to the same screen. A reload, a saved game, the last game and a
+// link each keep one.
 import { echoOfBytes } from './text.js';
 
-// The name the record is kept under: the page's first inline script looks
-// for it (the build writes it there).
-export const RECORD = 'verdane.lines';
+// The longest record any of them keeps.
 export const RECORD_LIMIT = 1024 * 1024;
-export const TOO_LONG = 'This game is too long to keep: a reload of the page will start it again from the title.';
-export const REFUSED = 'This browser did not let the page keep this game for a reload: a reload will start it again from the title.';
 
 // The lines of a record, each with the echo a terminal shows for it.
 export function linesOf(record) {
@@ -38,78 +20,4 @@ export function lastLinesStart(record, count) {
     at = record.lastIndexOf('\n', at - 1);
   }
   return at + 1;
-}
-
-// `storage`: the tab's sessionStorage, or a getter that throws where there
-// is none.
-const quietly = (storage, action) => {
-  try {
-    return action(storage());
-  } catch {
-    return null; // no storage here: nothing kept
-  }
-};
-
-export const savedRecord = (storage) => quietly(storage, (store) => store.getItem(RECORD)) || '';
-
-export function createRecord(storage, played = '', kept = true) {
-  let size = 0;
-  let recording = true;
-  let stored = true;
-  let notice = '';
-
-  function erase() {
-    size = 0;
-    stored = true;
-    quietly(storage, (store) => store.removeItem(RECORD));
-  }
-  function drop(why) {
-    recording = false;
-    erase();
-    notice = why;
-  }
-
-  const keeper = {
-    remember(bytes) {
-      if (recording) {
-        size += bytes.length;
-        stored = false;
-        if (size > RECORD_LIMIT) {
-          drop(TOO_LONG);
-        }
-      }
-    },
-    save(record) {
-      if (recording && !stored) {
-        try {
-          storage().setItem(RECORD, record);
-          stored = true;
-        } catch {
-          drop(REFUSED);
-        }
-      }
-    },
-    forget() {
-      recording = true;
-      erase();
-    },
-    get recording() {
-      return recording;
-    },
-    takeNotice() {
-      const said = notice;
-      notice = '';
-      return said;
-    },
-  };
-  if (kept) {
-    size = played.length;
-  } else {
-    erase();
-    if (played.length > 0) {
-      keeper.remember(played);
-      keeper.save(played);
-    }
-  }
-  return keeper;
 }

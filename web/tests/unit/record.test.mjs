@@ -1,14 +1,16 @@
-// The record kept for a reload: its bounds, and storage that refuses.
+// A game's record, and the record kept for a reload: its bounds, and
+// storage that refuses.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { storage } from './fixtures.mjs';
-import { RECORD, RECORD_LIMIT, REFUSED, TOO_LONG, createRecord, lastLinesStart, linesOf, savedRecord } from '../../src/record.js';
+import { RECORD_LIMIT, lastLinesStart, linesOf } from '../../src/record.js';
+import { RECORD, REFUSED, TOO_LONG, createReload, savedRecord } from '../../src/reload.js';
 
 // A game's lines as the game holds them, and the record kept of them: a
 // game that starts with `played`, already kept or kept now in place of
 // another.
 function playing(store, played = '', kept = true) {
-  const record = createRecord(() => store, played, kept);
+  const record = createReload(() => store, played, kept);
   let lines = played;
   return {
     record,
@@ -53,14 +55,14 @@ test('storage that refuses: the record is dropped with a notice that says so, an
 
   // No storage at all (a browser that forbids it throws on the name).
   const denied = () => { throw new DOMException('denied', 'SecurityError'); };
-  const none = createRecord(denied);
+  const none = createReload(denied);
   assert.equal(savedRecord(denied), '');
   none.remember('n\n');
   none.save('n\n');
   none.forget();
   assert.equal(none.takeNotice(), REFUSED);
   // A game taken up in place of another, where there is none.
-  assert.equal(createRecord(denied, 'n\n', false).takeNotice(), REFUSED);
+  assert.equal(createReload(denied, 'n\n', false).takeNotice(), REFUSED);
 });
 
 test('a reload comes back with the lines, echoed as a terminal shows them', () => {
@@ -76,7 +78,7 @@ test('a reload comes back with the lines, echoed as a terminal shows them', () =
     { bytes: ' \v\n', echo: ' ^K\n' },
     { bytes: 'w', echo: 'w' },
   ]);
-  createRecord(() => store, store.getItem(RECORD)).forget();
+  createReload(() => store, store.getItem(RECORD)).forget();
   assert.equal(store.getItem(RECORD), null);
   assert.equal(savedRecord(() => store), '');
   assert.deepEqual(linesOf(''), []);
@@ -90,7 +92,7 @@ test('a new game records again after one that was too long', () => {
   assert.equal(store.getItem(RECORD), 'n\n', 'a game taken up is kept at once');
   // A reload's record counts against the limit as it goes on.
   store.setItem(RECORD, '\n'.repeat(RECORD_LIMIT - 1));
-  const reloaded = createRecord(() => store, savedRecord(() => store));
+  const reloaded = createReload(() => store, savedRecord(() => store));
   reloaded.remember('n\n');
   assert.equal(reloaded.recording, false);
 });
