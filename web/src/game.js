@@ -74,237 +74,273 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // player's own game is now the one kept: it is called once, when a new game
 // has reached its first square, or a game played back has had a line of
 // the player's).
-export function createGame({ log, hook, storage, last, square, screens = [], ui }, saved = '', backNotice = BACK,
-  kept = true) {
-  const reload = createReload(storage, saved, kept);
-  const heard = createHeard();
-  let current = '';      // the screen the program waits on
-  // Nothing of this game waits or has ended yet.
-  Object.assign(hook.flags, { waiting: false, settled: false, ended: false });
-  const lines = createLines();
-  const text = createOutputText();
-  const restoreStart = performance.now();
-  let replay = saved.length > 0 ? createReplayTail() : null;
-  let replayStart = null;
-  let typed = saved;     // every line handed over, the record played back first
-  const later = [];      // where each line handed over in this page ends in it (END: -1)
-  const rawEchoes = new Map(); // of them, the echoes of bytes no keyboard types
-  let sinceWait = '';    // the program's output since it last waited
-  let wake = null;
-  let stopped = false;
-  let keepLast = false;  // a line was handed over since the game was last kept
-  // A game is kept as the last game only once it is one: a game played
-  // back is, a new one once it has reached its first square. Until then
-  // the last game kept stays as it is, and offered.
-  let worthKeeping = saved.length > 0;
-  let owned = false;
-  let finished = false;
-  let taken = null;      // the keys the screen waited on takes, or null for any
-  const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
-  const bulk = split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null;
-  if (bulk !== null) {
-    lines.hand(bulk);
-  }
-  const playedOneByOne = linesOf(saved.slice(split));
-  for (const line of playedOneByOne) {
-    lines.hand(line);
-  }
-  // Every line of the game, in order, each with its echo.
-  function items() {
-    const all = linesOf(saved);
-    let from = saved.length;
-    later.forEach((end, at) => {
-      if (end < 0) {
-        all.push(END);
-      } else {
-        const bytes = typed.slice(from, end);
-        all.push({ bytes, echo: rawEchoes.get(at) ?? echoOfBytes(bytes) });
-        from = end;
+export function createGame(parts, saved = '', backNotice = BACK, kept = true) {
+  const game = gameOf(parts, saved, backNotice, kept);
+  return {
+    hand: (item) => hand(game, item),
+    play: (module) => play(game, module),
+    // The game ends here, whatever it was doing, for another to take its
+    // place; nothing of it is kept.
+    stop() {
+      game.stopped = true;
+      game.wake?.();
+    },
+    record: () => game.typed,
+    save: () => game.reload.save(game.typed),
+    screen: () => game.current,
+    heard: game.heard,
+    keep() {
+      if (game.worthKeeping && !game.finished) {
+        parts.last.keep(game.typed);
       }
-    });
-    return all;
-  }
+    },
+    transcript: (module) => transcriptOf(module, items(game)),
+  };
+}
 
-  const io = {
-    lines,
+// Everything of one game, in one place; the functions below each do one
+// part of its work on it.
+function gameOf(parts, saved, backNotice, kept) {
+  // Nothing of this game waits or has ended yet.
+  Object.assign(parts.hook.flags, { waiting: false, settled: false, ended: false });
+  const split = lastLinesStart(saved, PLAYED_ONE_BY_ONE);
+  const game = {
+    ...parts,
+    saved,
+    backNotice,
+    reload: createReload(parts.storage, saved, kept),
+    heard: createHeard(),
+    current: '',         // the screen the program waits on
+    lines: createLines(),
+    text: createOutputText(),
+    restoreStart: performance.now(),
+    replay: saved.length > 0 ? createReplayTail() : null,
+    replayStart: null,
+    typed: saved,        // every line handed over, the record played back first
+    later: [],           // where each line handed over in this page ends in it (END: -1)
+    rawEchoes: new Map(), // of them, the echoes of bytes no keyboard types
+    sinceWait: '',       // the program's output since it last waited
+    wake: null,
+    stopped: false,
+    firstWait: true,
+    keepLast: false,     // a line was handed over since the game was last kept
+    // A game is kept as the last game only once it is one: a game played
+    // back is, a new one once it has reached its first square. Until then
+    // the last game kept stays as it is, and offered.
+    worthKeeping: saved.length > 0,
+    owned: false,
+    finished: false,
+    taken: null,         // the keys the screen waited on takes, or null for any
+    // A game played back: its lines but the last few in bulk, the last one
+    // at a time.
+    bulk: split > 0 ? { bytes: saved.slice(0, split), echo: '' } : null,
+    playedOneByOne: linesOf(saved.slice(split)),
+  };
+  if (game.bulk !== null) {
+    game.lines.hand(game.bulk);
+  }
+  for (const line of game.playedOneByOne) {
+    game.lines.hand(line);
+  }
+  return game;
+}
+
+// Every line of the game, in order, each with its echo.
+function items(game) {
+  const all = linesOf(game.saved);
+  let from = game.saved.length;
+  game.later.forEach((end, at) => {
+    if (end < 0) {
+      all.push(END);
+    } else {
+      const bytes = game.typed.slice(from, end);
+      all.push({ bytes, echo: game.rawEchoes.get(at) ?? echoOfBytes(bytes) });
+      from = end;
+    }
+  });
+  return all;
+}
+
+// A line, or END, handed over by the player.
+function hand(game, item) {
+  game.lines.hand(item);
+  if (item === END) {
+    game.later.push(-1);
+  } else {
+    game.typed += item.bytes;
+    if (item.raw) {
+      game.rawEchoes.set(game.later.length, item.echo);
+    }
+    game.later.push(game.typed.length);
+    game.reload.remember(item.bytes);
+    game.keepLast = true;
+    game.hook.entered();
+  }
+  if (game.wake !== null) {
+    const woken = game.wake;
+    game.wake = null;
+    woken();
+  }
+}
+
+// What the program's system calls write to and read from: its output on
+// its way to the log (or, while a game is played back, to the tail kept of
+// it), and the echo of each line as it is read.
+function ioOf(game) {
+  return {
+    lines: game.lines,
     now: () => performance.now(),
-    sliceMs: () => (replay === null ? SLICE_MS : REPLAY_SLICE_MS),
+    sliceMs: () => (game.replay === null ? SLICE_MS : REPLAY_SLICE_MS),
     write(fd, chunk) {
       if (fd === 1) {
-        hook.output(chunk);
+        game.hook.output(chunk);
       }
-      if (replay !== null) {
-        replay.output(chunk);
+      if (game.replay !== null) {
+        game.replay.output(chunk);
         return;
       }
-      const shown = text.of(chunk);
-      log.write(shown);
+      const shown = game.text.of(chunk);
+      game.log.write(shown);
       if (fd === 1) {
-        sinceWait += shown;
-        if (sinceWait.length > 2 * SCREEN_TAIL) {
-          sinceWait = sinceWait.slice(-SCREEN_TAIL);
+        game.sinceWait += shown;
+        if (game.sinceWait.length > 2 * SCREEN_TAIL) {
+          game.sinceWait = game.sinceWait.slice(-SCREEN_TAIL);
         }
       }
     },
     echo(line) {
-      if (replay === null) {
-        log.write(line.echo);
-      } else if (line !== bulk) {
-        if (playedOneByOne[0] === line && bulk !== null) {
-          replay.mark(); // from here on every echo is in its place
+      if (game.replay === null) {
+        game.log.write(line.echo);
+      } else if (line !== game.bulk) {
+        if (game.playedOneByOne[0] === line && game.bulk !== null) {
+          game.replay.mark(); // from here on every echo is in its place
         }
-        replay.echo(line.echo);
+        game.replay.echo(line.echo);
       }
     },
   };
+}
 
-  // The game played back is there: what it shows goes into the log, and
-  // the page shows the console again.
-  async function back(module) {
-    let shown = replay.take();
-    if (!shown.exact) {
-      // What a game played back line by line shows: for the rare game whose
-      // last lines wrote too little for the tail to hold only their own.
-      const tail = createReplayTail();
-      await runUnseen(module, items(), { output: tail.output, echo: tail.echo });
-      shown = tail.take();
+// Runs the program: true once it has ended, false once stop() has ended the
+// game first.
+async function play(game, module) {
+  const program = createSystem(ioOf(game));
+  const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls });
+  program.attach(instance.exports);
+  game.hook.flags.runs += 1;
+  // The program's screens take the log's place; the title screen the
+  // page was written with stays, as the program writes it again.
+  game.log.restart();
+  game.replayStart = performance.now();
+  for (let why = program.run(); why !== null; why = program.run()) {
+    if (why === 'line') {
+      await waitForLine(game, program, module);
+    } else if (!game.stopped) {
+      // A long run of the program is drawn once a frame at most, and
+      // not at all while a reload plays the game back.
+      if (game.replay === null) {
+        game.log.drawSoon();
+      }
+      await breathe();
     }
-    log.write(shown.text);
-    sinceWait = shown.screen.slice(-SCREEN_TAIL);
-    const now = performance.now();
-    hook.flags.replayMs = now - replayStart;
-    hook.flags.restoreMs = now - restoreStart;
-    replay = null;
-    ui.restored();
+    if (game.stopped) {
+      return false;
+    }
   }
-
-  // The program waits for a line: its screen is drawn and said, the record
-  // kept, and the page goes on until a line is handed over.
-  let firstWait = true;
-  async function waitForLine(program, module) {
-    let notice = '';
-    if (replay !== null) {
-      await back(module);
-    }
-    if (firstWait) {
-      firstWait = false;
-      notice = backNotice;
-    }
-    log.draw();
-    hook.flags.memoryBytes = program.memoryBytes;
-    hook.flags.waiting = true;
-    if (sinceWait.length > 0) {
-      current = lastScreen(sinceWait);
-      worthKeeping ||= current.includes(square);
-      taken = screens.find(({ line }) => current.includes(line))?.keys ?? null;
-      heard.add(ui.spoken(current));
-      sinceWait = '';
-    }
-    reload.save(typed);
-    if (keepLast && worthKeeping) {
-      keepLast = false;
-      last.keep(typed);
-      if (!owned) {
-        owned = true;
-        ui.owned();
-      }
-    }
-    ui.say(reload.takeNotice() || last.takeNotice() || notice);
-    ui.keys(true, taken);
-    ui.undoable(typed.length > 0);
-    const woken = new Promise((resolve) => { wake = resolve; });
-    nextFrame().then(() => {
-      if (hook.flags.waiting) {
-        hook.drawn();
-        hook.flags.settled = true;
-      }
-    });
-    await woken;
-    wake = null;
-    hook.flags.waiting = false;
-    hook.flags.settled = false;
+  if (game.replay !== null) {
+    // A game that ended as it was played back shows its end.
+    await back(game, module);
   }
+  await ended(game, program);
+  return true;
+}
 
-  return {
-    hand(item) {
-      lines.hand(item);
-      if (item === END) {
-        later.push(-1);
-      } else {
-        typed += item.bytes;
-        if (item.raw) {
-          rawEchoes.set(later.length, item.echo);
-        }
-        later.push(typed.length);
-        reload.remember(item.bytes);
-        keepLast = true;
-        hook.entered();
-      }
-      if (wake !== null) {
-        const woken = wake;
-        wake = null;
-        woken();
-      }
-    },
-    async play(module) {
-      const program = createSystem(io);
-      const instance = await WebAssembly.instantiate(module, { wasi_snapshot_preview1: program.calls });
-      program.attach(instance.exports);
-      hook.flags.runs += 1;
-      // The program's screens take the log's place; the title screen the
-      // page was written with stays, as the program writes it again.
-      log.restart();
-      replayStart = performance.now();
-      for (let why = program.run(); why !== null; why = program.run()) {
-        if (why === 'line') {
-          await waitForLine(program, module);
-        } else if (!stopped) {
-          // A long run of the program is drawn once a frame at most, and
-          // not at all while a reload plays the game back.
-          if (replay === null) {
-            log.drawSoon();
-          }
-          await breathe();
-        }
-        if (stopped) {
-          return false;
-        }
-      }
-      if (replay !== null) {
-        // A game that ended as it was played back shows its end.
-        await back(module);
-      }
-      log.write(text.end());
-      if (sinceWait.trim().length > 0) {
-        current = lastScreen(sinceWait);
-      }
-      log.draw();
-      hook.flags.memoryBytes = program.memoryBytes;
-      await nextFrame();
-      hook.flags.ended = true;
-      finished = true;
-      ui.undoable(typed.length > 0); // the end too can be taken back
-      reload.forget();
-      last.forget();
-      return true;
-    },
-    // The game ends here, whatever it was doing, for another to take its
-    // place; nothing of it is kept.
-    stop() {
-      stopped = true;
-      if (wake !== null) {
-        wake();
-      }
-    },
-    record: () => typed,
-    save: () => reload.save(typed),
-    screen: () => current,
-    heard,
-    keep() {
-      if (worthKeeping && !finished) {
-        last.keep(typed);
-      }
-    },
-    transcript: (module) => transcriptOf(module, items()),
-  };
+// The game played back is there: what it shows goes into the log, and
+// the page shows the console again.
+async function back(game, module) {
+  let shown = game.replay.take();
+  if (!shown.exact) {
+    // What a game played back line by line shows: for the rare game whose
+    // last lines wrote too little for the tail to hold only their own.
+    const tail = createReplayTail();
+    await runUnseen(module, items(game), { output: tail.output, echo: tail.echo });
+    shown = tail.take();
+  }
+  game.log.write(shown.text);
+  game.sinceWait = shown.screen.slice(-SCREEN_TAIL);
+  const now = performance.now();
+  game.hook.flags.replayMs = now - game.replayStart;
+  game.hook.flags.restoreMs = now - game.restoreStart;
+  game.replay = null;
+  game.ui.restored();
+}
+
+// The program waits for a line: its screen is drawn and said, the record
+// kept, and the page goes on until a line is handed over.
+async function waitForLine(game, program, module) {
+  const { hook, ui } = game;
+  let notice = '';
+  if (game.replay !== null) {
+    await back(game, module);
+  }
+  if (game.firstWait) {
+    game.firstWait = false;
+    notice = game.backNotice;
+  }
+  game.log.draw();
+  hook.flags.memoryBytes = program.memoryBytes;
+  hook.flags.waiting = true;
+  if (game.sinceWait.length > 0) {
+    game.current = lastScreen(game.sinceWait);
+    game.worthKeeping ||= game.current.includes(game.square);
+    game.taken = game.screens.find(({ line }) => game.current.includes(line))?.keys ?? null;
+    game.heard.add(ui.spoken(game.current));
+    game.sinceWait = '';
+  }
+  keep(game);
+  ui.say(game.reload.takeNotice() || game.last.takeNotice() || notice);
+  ui.keys(true, game.taken);
+  ui.undoable(game.typed.length > 0);
+  const woken = new Promise((resolve) => { game.wake = resolve; });
+  nextFrame().then(() => {
+    if (hook.flags.waiting) {
+      hook.drawn();
+      hook.flags.settled = true;
+    }
+  });
+  await woken;
+  game.wake = null;
+  hook.flags.waiting = false;
+  hook.flags.settled = false;
+}
+
+// At a wait: the record kept for a reload, and as the last game once the
+// game is one.
+function keep(game) {
+  game.reload.save(game.typed);
+  if (game.keepLast && game.worthKeeping) {
+    game.keepLast = false;
+    game.last.keep(game.typed);
+    if (!game.owned) {
+      game.owned = true;
+      game.ui.owned();
+    }
+  }
+}
+
+// The program has ended: its last output drawn, and nothing of it kept
+// for a reload or as the last game; only Undo takes it back.
+async function ended(game, program) {
+  game.log.write(game.text.end());
+  if (game.sinceWait.trim().length > 0) {
+    game.current = lastScreen(game.sinceWait);
+  }
+  game.log.draw();
+  game.hook.flags.memoryBytes = program.memoryBytes;
+  await nextFrame();
+  game.hook.flags.ended = true;
+  game.finished = true;
+  game.ui.undoable(game.typed.length > 0); // the end too can be taken back
+  game.reload.forget();
+  game.last.forget();
 }
