@@ -28,6 +28,27 @@ class ProgramExit {
   }
 }
 
+// The bytes of `bytes` from `from` on, copied into the read's buffers as far
+// as they have room (room: { buffers: [at, size] pairs, slot, used: where
+// the next byte goes }): where the copy ended in `bytes`.
+function copyInto(room, bytes, from, bytesAt) {
+  while (room.slot < room.buffers.length && from < bytes.length) {
+    const [at, size] = room.buffers[room.slot];
+    const part = Math.min(size - room.used, bytes.length - from);
+    const into = bytesAt(at + room.used, part);
+    for (let j = 0; j < part; ++j) {
+      into[j] = bytes.charCodeAt(from + j);
+    }
+    from += part;
+    room.used += part;
+    if (room.used === size) {
+      room.slot += 1;
+      room.used = 0;
+    }
+  }
+  return from;
+}
+
 export function createSystem(io) {
   let exports = null;
   let started = false;
@@ -113,38 +134,21 @@ export function createSystem(io) {
       // A read takes at most one line, as from a terminal; but lines of
       // white space alone, which the game only skips, go on together with
       // the lines after them, as the game would read them at one prompt.
-      const room = buffers(iovs, count);
-      let slot = 0;
-      let used = 0;
+      const room = { buffers: buffers(iovs, count), slot: 0, used: 0 };
       let taken = 0;
       for (;;) {
         // A line read in pieces keeps where the next piece starts.
         const start = line.at ?? 0;
-        const length = line.bytes.length;
-        let from = start;
-        while (slot < room.length && from < length) {
-          const [at, size] = room[slot];
-          const part = Math.min(size - used, length - from);
-          const into = bytesAt(at + used, part);
-          for (let j = 0; j < part; ++j) {
-            into[j] = line.bytes.charCodeAt(from + j);
-          }
-          from += part;
-          used += part;
-          if (used === size) {
-            slot += 1;
-            used = 0;
-          }
-        }
-        taken += from - start;
-        if (from < length) {
-          line.at = from;
+        const end = copyInto(room, line.bytes, start, bytesAt);
+        taken += end - start;
+        if (end < line.bytes.length) {
+          line.at = end;
           break;
         }
         lines.take();
         reading = null;
         const next = lines.next();
-        if (!BLANK.test(line.bytes) || slot === room.length || next === undefined || next === END) {
+        if (!BLANK.test(line.bytes) || room.slot === room.buffers.length || next === undefined || next === END) {
           break;
         }
         line = next;
