@@ -1,7 +1,8 @@
 # Writes the files a Debian package keeps in /usr/share/doc/verdane, from the
 # project's own: `copyright` in the machine-readable format, its license text
 # taken from LICENSE, and `changelog` in Debian's format, made from
-# CHANGELOG.md ("## VERSION (YYYY-MM-DD)" headings and "- " items).
+# CHANGELOG.md ("## VERSION (YYYY-MM-DD)" headings and "- " items; what
+# stands under "## Unreleased" is in no release yet, and left out).
 #   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DMAINTAINER=... -P debian_files.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -59,8 +60,16 @@ set(month_names
 file(STRINGS ${SOURCE_DIR}/CHANGELOG.md lines)
 set(changelog "")
 set(trailer "")
+set(unreleased FALSE)
 foreach(line IN LISTS lines)
-  if(line MATCHES "^## ([0-9.]+) \\(([0-9]+)-([0-9]+)-([0-9]+)\\)$")
+  if(line STREQUAL "## Unreleased")
+    set(unreleased TRUE)
+  elseif(line MATCHES "^## ")
+    set(unreleased FALSE)
+  endif()
+  if(unreleased)
+    continue()
+  elseif(line MATCHES "^## ([0-9.]+) \\(([0-9]+)-([0-9]+)-([0-9]+)\\)$")
     set(version ${CMAKE_MATCH_1})
     set(year ${CMAKE_MATCH_2})
     math(EXPR month "${CMAKE_MATCH_3}")
