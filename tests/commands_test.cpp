@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "frontend/title_menu.hpp"
-#include "world/keys.hpp"
 #include "support/screen_shapes.hpp"
+#include "world/keys.hpp"
 
 namespace verdane {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "frontend/title_menu.hpp"
-#include "world/keys.hpp"
 #include "support/file_text.hpp"
+#include "world/keys.hpp"
 #include "world/world.hpp"
 
 namespace verdane {
