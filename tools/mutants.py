@@ -10,7 +10,9 @@ tests first, stopping at the first that fails:
   the game's sources (src/)    the in-process tests (verdane_tests), then
                                every other test of the test preset but the
                                page's;
-  the page's modules (web/src/) the Node tests (web/tests/unit/), then, with
+  the page's modules (web/src/) the Node tests (web/tests/unit/, and
+                               web/tests/dom/ once the browser tests'
+                               packages are installed), then, with
                                --browsers, the browser tests in Chromium
                                (the page's build remade with the mutant);
   the service worker           the browser tests only (with --browsers).
@@ -151,7 +153,11 @@ def test_mutant(work, path, browsers):
                 return 'killed'
         return 'survived'
     if kind == 'js':
+        # The Node tests, and those of the modules that touch the page in a
+        # real DOM (with the browser tests' packages), before any browser.
         units = sorted(glob.glob(os.path.join(work, 'web/tests/unit/*.test.mjs')))
+        if os.path.isdir(os.path.join(work, 'node_modules/jsdom')):
+            units += sorted(glob.glob(os.path.join(work, 'web/tests/dom/*.test.mjs')))
         if run(['node', '--test', *units], work, 120) != 0:
             return 'killed'
     if not browsers:
