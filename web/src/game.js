@@ -27,7 +27,7 @@ import { lastLinesStart, linesOf } from './record.js';
 import { createReload } from './reload.js';
 import { createHeard } from './review.js';
 import { createReplayTail } from './replay_tail.js';
-import { lastScreen } from './screen.js';
+import { lastPrompts, lastScreen } from './screen.js';
 import { createSystem } from './system.js';
 import { createOutputText, echoOfBytes } from './text.js';
 import { runUnseen, transcriptOf } from './unseen.js';
@@ -70,7 +70,8 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // alone shows and the letters it takes), and ui: say(sentence),
 // keys(enabled, letters: the keys the screen takes, or null for any),
 // undoable(on: a line to take back), spoken(screen: the screen the program
-// waits on, to be said; returns the lines said), restored(), owned() (the
+// waits on, to be said; returns the lines said), restored(), first() (the
+// program waits for its first line: its screen is drawn), owned() (the
 // player's own game is now the one kept: it is called once, when a new game
 // has reached its first square, or a game played back has had a line of
 // the player's).
@@ -120,6 +121,7 @@ function gameOf(parts, saved, backNotice, kept) {
     later: [],           // where each line handed over in this page ends in it (END: -1)
     rawEchoes: new Map(), // of them, the echoes of bytes no keyboard types
     sinceWait: '',       // the program's output since it last waited
+    scrollback: '',      // a game played back: what it showed before its screen, drawn once that is
     wake: null,
     stopped: false,
     firstWait: true,
@@ -266,7 +268,12 @@ async function back(game, module) {
     await runUnseen(module, items(game), { output: tail.output, echo: tail.echo });
     shown = tail.take();
   }
-  game.log.write(shown.text);
+  // The screen it waits on is drawn first, for the game to be ready at
+  // once; what it showed before, after that frame.
+  const { previousEnd } = lastPrompts(shown.text);
+  const start = previousEnd === 0 ? 0 : shown.text.indexOf('\n', previousEnd) + 1 || shown.text.length;
+  game.scrollback = shown.text.slice(0, start);
+  game.log.write(shown.text.slice(start));
   game.sinceWait = shown.screen.slice(-SCREEN_TAIL);
   const now = performance.now();
   game.hook.flags.replayMs = now - game.replayStart;
@@ -283,7 +290,8 @@ async function waitForLine(game, program, module) {
   if (game.replay !== null) {
     await back(game, module);
   }
-  if (game.firstWait) {
+  const first = game.firstWait;
+  if (first) {
     game.firstWait = false;
     notice = game.backNotice;
   }
@@ -300,11 +308,21 @@ async function waitForLine(game, program, module) {
   keep(game);
   ui.say(game.reload.takeNotice() || game.last.takeNotice() || notice);
   ui.keys(true, game.taken);
+  if (first) {
+    ui.first();
+  }
   ui.undoable(game.typed.length > 0);
   const woken = new Promise((resolve) => { game.wake = resolve; });
-  nextFrame().then(() => {
+  nextFrame().then(async () => {
     if (hook.flags.waiting) {
       hook.drawn();
+    }
+    if (game.scrollback.length > 0) {
+      await breathe(); // once the frame is out
+      game.log.prepend(game.scrollback);
+      game.scrollback = '';
+    }
+    if (hook.flags.waiting) {
       hook.flags.settled = true;
     }
   });

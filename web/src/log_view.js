@@ -20,6 +20,9 @@
 //   write(text)   text for the log, drawn with the next draw()
 //   draw()        now; drawSoon(): at the next frame at most, its screens
 //                 whole (up to the last prompt written)
+//   prepend(text) whole lines that came before everything in the log (a
+//                 game played back: what it showed before its screen),
+//                 drawn now, the view left on the screen the reader is at
 //   speak(lines)  lines for the screen reader to say once
 //   text()        everything the log shows and will show
 //   restart()     the program starts again (a game, made whole): what it
@@ -72,6 +75,7 @@ export function createLogView(log, spoken, controls) {
         });
       }
     },
+    prepend: (text) => prepend(view, text),
     speak: voice.speak,
     text: () => (view.shown === null ? log.textContent : '') + view.pending,
     restart() {
@@ -155,6 +159,24 @@ function draw(view, whole = true) {
     fit(view, block);
   }
   follow(view);
+}
+
+function prepend(view, text) {
+  const { log } = view;
+  if (text.length === 0 || view.last === null) {
+    return;
+  }
+  const stays = unmoved(view);
+  const block = document.createElement('div');
+  block.append(document.createTextNode(text));
+  log.insertBefore(block, log.firstChild);
+  view.length += text.length;
+  view.breaks += breaksIn(text);
+  fit(view, block, true);
+  trim(view);
+  if (stays) {
+    follow(view);
+  }
 }
 
 // The log as it stands goes on, where the program has written it again.
@@ -253,8 +275,9 @@ const shownOf = (blank, content, { height, row }) =>
 // ahead or played back, scroll by as they came: measuring each would
 // hold up a reload's long tail). The cuts go from the block's end back (a
 // cut splits the text node). The last screen's padding is kept at hand,
-// to be fitted again when the room changes.
-function fit(view, block) {
+// to be fitted again when the room changes. A block of `older` screens,
+// above the others, has only its headings.
+function fit(view, block, older = false) {
   const text = block.firstChild;
   const data = text.data;
   const prompts = promptsIn(data);
@@ -269,7 +292,7 @@ function fit(view, block) {
     if (heading !== null) {
       cuts.push({ ...heading, kind: 'heading' });
     }
-    if (padding === null || i < prompts.length - 1) {
+    if (padding === null || i < prompts.length - 1 || older) {
       return;
     }
     while (from < padding.start && data[from] === '\n') {
@@ -282,7 +305,7 @@ function fit(view, block) {
     cuts.push({ at: padding.start + shown, end: padding.end, kind: 'padding', lastOne: true, from, blank, shown,
                 promptEnd: prompt.end });
   });
-  if (prompts.length > 0) {
+  if (prompts.length > 0 && !older) {
     view.padded = null; // else the screen waited on is still the one before
   }
   for (const cut of cuts.sort((a, b) => b.at - a.at)) {
@@ -301,7 +324,9 @@ function fit(view, block) {
       view.padded = { block, from: cut.from, end: cut.promptEnd, blank: cut.blank, shown: cut.shown, span };
     }
   }
-  view.last = block.lastChild;
+  if (!older) {
+    view.last = block.lastChild;
+  }
 }
 
 // A screen's first line of text, past blank lines and rows of frame,

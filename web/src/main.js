@@ -81,6 +81,10 @@ function page() {
       return lines;
     },
     restored: () => lifecycle.restoring(false),
+    // The field takes the typing once the first screen is drawn: focused
+    // before, it would have the browser lay out the page while the game's
+    // module is still on its way.
+    first: () => typing.welcome(),
     // The player's own game is kept now: the last game is no longer offered.
     owned: () => {
       playing = true;
@@ -102,7 +106,6 @@ function page() {
     const current = createGame({ log, hook, storage, last, square, screens, ui }, saved, back, kept);
     game = current;
     lifecycle.restoring(saved.length > 0);
-    typing.welcome();
     const ended = await current.play(await moduleReady);
     if (ended) {
       typing.close();

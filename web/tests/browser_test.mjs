@@ -1697,6 +1697,14 @@ async function app(browser) {
   check(replayMs !== null && replayMs < 1000, `10,000 lines took ${replayMs} ms to play back`);
   check((await lastScreen(page)).includes('To the East is your town'), 'the 10,000 lines did not end at the start square');
   console.log(`10,000 lines played back in ${Math.round(replayMs)} ms`);
+  // Its screen is drawn first and what came before it after: the log reads
+  // as one, no line split between two of its blocks, and the reader is on
+  // the screen, whole.
+  const splitLines = await page.evaluate(() => [...document.getElementById('console').children].slice(0, -1)
+    .filter((block) => !block.textContent.endsWith('\n')).length);
+  const backSeen = await screenEnd(page);
+  check(splitLines === 0 && wholeScreen(backSeen) && (await logText(page)).split('Command:').length > 20,
+        `after a reload of 10,000 lines: ${splitLines} lines split between blocks, the screen ${JSON.stringify(backSeen)}`);
   // A record over 1 MB is dropped with a notice, not replayed in part.
   await menuPaste(page, '\n'.repeat(1100 * 1024));
   await settled(page);
