@@ -2,8 +2,10 @@
 // beside its anchor in the same run, and prints one Markdown table row per
 // figure: the page's weight, the time to the title screen's prompt against
 // a static page of the same layout showing the title screen's text with no
-// game, Enter to the next screen drawn, the page's JavaScript heap after
-// 100,000 keys against 100, and Lighthouse's scores on a phone.
+// game, the time to the game's first key against the floor of any page
+// that runs WebAssembly (the static page fetching and running a minimal
+// module), Enter to the next screen drawn, the page's JavaScript heap
+// after 100,000 keys against 100, and Lighthouse's scores on a phone.
 //   node bench/web_page.mjs SITE_DIR TITLE_SCREEN_FILE [RUNS]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -18,6 +20,49 @@ const atLeast = (value, limit) => (value >= limit ? 'pass' : 'MISS');
 const kb = (bytes) => (bytes / 1024).toFixed(1);
 const rows = [];
 
+// A WebAssembly module of the fewest bytes that writes `bytes` through one
+// import, env.write(at, size), when its export start() is called: its
+// memory holds them from 0.
+function floorModule(bytes) {
+  const uleb = (value) => {
+    const out = [];
+    do {
+      let byte = value & 0x7f;
+      value >>>= 7;
+      if (value !== 0) {
+        byte |= 0x80;
+      }
+      out.push(byte);
+    } while (value !== 0);
+    return out;
+  };
+  const sleb = (value) => {
+    const out = [];
+    for (;;) {
+      const byte = value & 0x7f;
+      value >>= 7;
+      if ((value === 0 && (byte & 0x40) === 0) || (value === -1 && (byte & 0x40) !== 0)) {
+        out.push(byte);
+        return out;
+      }
+      out.push(byte | 0x80);
+    }
+  };
+  const name = (text) => [...uleb(text.length), ...Buffer.from(text, 'latin1')];
+  const section = (id, content) => [id, ...uleb(content.length), ...content];
+  const body = [0x00, 0x41, 0x00, 0x41, ...sleb(bytes.length), 0x10, 0x00, 0x0b];
+  return Buffer.from([
+    0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00,
+    ...section(1, [0x02, 0x60, 0x02, 0x7f, 0x7f, 0x00, 0x60, 0x00, 0x00]),
+    ...section(2, [0x01, ...name('env'), ...name('write'), 0x00, 0x00]),
+    ...section(3, [0x01, 0x01]),
+    ...section(5, [0x01, 0x00, ...uleb(Math.ceil((bytes.length + 1) / 65536))]),
+    ...section(7, [0x02, ...name('memory'), 0x02, 0x00, ...name('start'), 0x00, 0x01]),
+    ...section(10, [0x01, ...uleb(body.length), ...body]),
+    ...section(11, [0x01, 0x00, 0x41, 0x00, 0x0b, ...uleb(bytes.length), ...bytes]),
+  ]);
+}
+
 // The anchor: the page itself, as it is written with the title screen in
 // its console, its scripts taken out.
 const title = titleScreen(titleFile);
@@ -27,7 +72,69 @@ const baseline = fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8')
 if (/<script/.test(baseline)) {
   throw new Error('the static page still has a script');
 }
-const server = await serveSite(siteDir, { '/baseline.html': ['text/html; charset=utf-8', baseline] });
+
+// The floor, F1: the static page, its first script fetching and compiling
+// a minimal module by compileStreaming, as this page's first script does,
+// then, once the page is parsed (as this page's script waits for it), the
+// module run: it writes the title's bytes through its one import and
+// returns, and one frame follows. A line entered meanwhile is kept, as this
+// page keeps it, and answered once the module is there: the module run
+// again, its bytes added to the console.
+const floorWasm = floorModule(Buffer.from(title, 'latin1'));
+const floorScript = `<script>
+window.floorReady = null;
+window.floorAnswered = null;
+const floorCompiled = WebAssembly.compileStreaming(fetch('floor.wasm'));
+let floorRun = null;
+let floorLines = 0;
+const floorAnswer = () => {
+  floorRun(true);
+  requestAnimationFrame(() => { window.floorAnswered = performance.now(); });
+};
+document.addEventListener('submit', (event) => {
+  event.preventDefault();
+  floorLines += 1;
+  if (floorRun) {
+    floorAnswer();
+  }
+}, true);
+const floorStart = () => floorCompiled.then((module) => {
+  let instance = null;
+  let adding = false;
+  instance = new WebAssembly.Instance(module, { env: { write(at, size) {
+    const text = String.fromCharCode(...new Uint8Array(instance.exports.memory.buffer, at, size));
+    const log = document.getElementById('console');
+    if (adding) {
+      log.append(text);
+    } else {
+      log.textContent = text;
+    }
+  } } });
+  floorRun = (add) => {
+    adding = add;
+    instance.exports.start();
+  };
+  floorRun(false);
+  requestAnimationFrame(() => { window.floorReady = performance.now(); });
+  if (floorLines > 0) {
+    floorAnswer();
+  }
+});
+if (document.readyState === 'loading') {
+  document.addEventListener('DOMContentLoaded', floorStart, { once: true });
+} else {
+  floorStart();
+}
+</script>`;
+const floor = baseline.replace(/<meta http-equiv="Content-Security-Policy"[^>]*>/, (meta) => `${meta}${floorScript}`)
+  .replace(/<meta http-equiv="Content-Security-Policy" content="[^"]*"/, (meta) =>
+    meta.replace("script-src 'self' 'wasm-unsafe-eval'", "script-src 'self' 'wasm-unsafe-eval' 'unsafe-inline'")
+      .replace(/ 'sha256-[^']*'/g, ''));
+const server = await serveSite(siteDir, {
+  '/baseline.html': ['text/html; charset=utf-8', baseline],
+  '/floor.html': ['text/html; charset=utf-8', floor],
+  '/floor.wasm': ['application/wasm', floorWasm],
+});
 // Both pages are timed alike, before their own scripts run: the first frame
 // whose console shows the title screen's prompt.
 const promptLine = title.slice(title.lastIndexOf('\n') + 1);
@@ -81,37 +188,90 @@ for (const browserName of ['chromium', 'firefox']) {
     rows.push(`| Of it the game and our scripts | ${kb(ours)} KB | | ${kb(ours)} KB | 34 KB | ${verdict(ours, 34 * 1024)} |`);
   }
 
-  // Navigation to the title screen's prompt, against the static page, in
-  // turn, each in a new context (nothing cached).
+  // Navigation to the title screen's prompt, against the static page, and
+  // to the game waiting for its first key, against the floor F1, in turn,
+  // each in a new context (nothing cached).
   {
     const game = [];
     const fixed = [];
     const ready = [];
+    const floorReady = [];
+    const visit = async (which) => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.evaluateOnNewDocument(timeThePrompt, promptLine);
+      if (which === 'game') {
+        await page.evaluateOnNewDocument(() => {
+          window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
+        });
+        await page.goto(`${origin}/index.html`);
+        await page.waitForFunction(() => window.promptAt && window.verdaneRecorder.drawnAt.length > 0);
+        game.push(await page.evaluate(() => window.promptAt));
+        ready.push(await page.evaluate(() => verdaneRecorder.drawnAt[0]));
+      } else if (which === 'floor') {
+        await page.goto(`${origin}/floor.html`);
+        await page.waitForFunction(() => window.floorReady);
+        floorReady.push(await page.evaluate(() => window.floorReady));
+      } else {
+        await page.goto(`${origin}/baseline.html`);
+        await page.waitForFunction(() => window.promptAt);
+        fixed.push(await page.evaluate(() => window.promptAt));
+      }
+      await context.close();
+    };
+    const order = ['game', 'fixed', 'floor'];
     for (let run = 0; run < runs; ++run) {
-      for (const which of run % 2 === 0 ? ['game', 'fixed'] : ['fixed', 'game']) {
-        const context = await browser.createBrowserContext();
-        const page = await context.newPage();
-        await page.evaluateOnNewDocument(timeThePrompt, promptLine);
-        if (which === 'game') {
-          await page.evaluateOnNewDocument(() => {
-            window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
-          });
-          await page.goto(`${origin}/index.html`);
-          await page.waitForFunction(() => window.promptAt && window.verdaneRecorder.drawnAt.length > 0);
-          game.push(await page.evaluate(() => window.promptAt));
-          ready.push(await page.evaluate(() => verdaneRecorder.drawnAt[0]));
-        } else {
-          await page.goto(`${origin}/baseline.html`);
-          await page.waitForFunction(() => window.promptAt);
-          fixed.push(await page.evaluate(() => window.promptAt));
-        }
-        await context.close();
+      for (let at = 0; at < order.length; ++at) {
+        await visit(order[(at + run) % order.length]);
       }
     }
     const ratio = median(game) / median(fixed);
-    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, paired) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
-    const readyRatio = median(ready) / median(fixed);
-    rows.push(`| Navigation to the game waiting for its first key, drawn, ${label} (the same runs) | ${median(ready).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${readyRatio.toFixed(2)} × | 1.25 × | ${verdict(readyRatio, 1.25)} |`);
+    rows.push(`| Navigation to the title's prompt, headless ${label} (median of ${runs}, in turn) | ${median(game).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.15 × | ${verdict(ratio, 1.15)} |`);
+    const floorRatio = median(floorReady) / median(fixed);
+    rows.push(`| The floor F1 ready, ${label} (the same runs) | ${median(floorReady).toFixed(0)} ms | the same page with the text and no game: ${median(fixed).toFixed(0)} ms | ${floorRatio.toFixed(2)} × | | |`);
+    const readyRatio = median(ready) / median(floorReady);
+    rows.push(`| Navigation to the game waiting for its first key, drawn, ${label} (the same runs) | ${median(ready).toFixed(0)} ms | F1, the page fetching and running a minimal module: ${median(floorReady).toFixed(0)} ms | ${readyRatio.toFixed(2)} × | 1.10 × | ${verdict(readyRatio, 1.1)} |`);
+  }
+
+  // The player's view: a line entered at the first frame that shows the
+  // title's prompt and the field, until its answer is drawn (the story, or
+  // F1's bytes again), against the same on F1, in turn, each in a new
+  // context.
+  {
+    // (No eval: the game page's policy forbids it.)
+    const enterAtThePrompt = (prompt, floor) => {
+      const answered = (log) => (floor ? window.floorAnswered != null : log.textContent.includes('Farmin, the town'));
+      const look = () => requestAnimationFrame(() => {
+        const log = document.getElementById('console');
+        const field = document.getElementById('line');
+        if (!window.enteredAt && log && field && log.textContent.endsWith(prompt) &&
+            getComputedStyle(log).visibility === 'visible') {
+          window.enteredAt = performance.now();
+          field.value = 'n';
+          field.form.requestSubmit();
+        }
+        if (window.enteredAt && answered(log)) {
+          window.answeredAt = window.floorAnswered ?? performance.now();
+        } else {
+          look();
+        }
+      });
+      look();
+    };
+    const views = { game: [], floor: [] };
+    for (let run = 0; run < runs; ++run) {
+      for (const which of run % 2 === 0 ? ['game', 'floor'] : ['floor', 'game']) {
+        const context = await browser.createBrowserContext();
+        const page = await context.newPage();
+        await page.evaluateOnNewDocument(enterAtThePrompt, promptLine, which === 'floor');
+        await page.goto(`${origin}/${which === 'game' ? 'index' : 'floor'}.html`);
+        await page.waitForFunction(() => window.answeredAt);
+        views[which].push(await page.evaluate(() => window.answeredAt - window.enteredAt));
+        await context.close();
+      }
+    }
+    const ratio = median(views.game) / median(views.floor);
+    rows.push(`| A line entered at the first frame showing the prompt, to its answer drawn, ${label} (median of ${runs}, in turn) | ${median(views.game).toFixed(0)} ms | the same on F1: ${median(views.floor).toFixed(0)} ms | ${ratio.toFixed(2)} × | 1.10 × | ${verdict(ratio, 1.1)} |`);
   }
 
   // A reload of a game of 10,000 lines, ready for the next key, against a
