@@ -121,11 +121,11 @@ def mutants_of(path):
             yield number, 'statement left out', ''
 
 
-def run(command, cwd, timeout):
+def run(command, cwd, timeout, env=None):
     """The command's exit status, or 'timeout'; a command that hangs (a
     mutant that loops) is stopped with every process it started."""
     with subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          start_new_session=True) as process:
+                          start_new_session=True, env=env) as process:
         try:
             return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -164,8 +164,11 @@ def test_mutant(work, path, browsers):
         return 'survived'
     if run(['cmake', '--build', 'build/web', '-j', '2'], work, 600) != 0:
         return 'stillborn'
+    # Each browser test stops at its first failing check, and leaves out
+    # its checks of time: many at once, a machine is never quiet.
+    quick = {**os.environ, 'VERDANE_FIRST_FAILURE': '1', 'VERDANE_NO_TIMING': '1'}
     return 'killed' if run(['ctest', '--test-dir', 'build/web', '-R', r'browser\.chromium\.', '-j', '3',
-                            '--stop-on-failure', '--timeout', '300'], work, 900) != 0 else 'survived'
+                            '--stop-on-failure', '--timeout', '300'], work, 900, quick) != 0 else 'survived'
 
 
 def make_clone(top, job, browsers, kinds):

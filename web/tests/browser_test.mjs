@@ -45,14 +45,24 @@ const nginx = nginxProgram();
 const hostingConf = path.join(siteDir, '..', 'hosting', 'nginx.conf');
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
+// For a mutation run (tools/mutants.py): VERDANE_FIRST_FAILURE stops at
+// the first check that fails, and VERDANE_NO_TIMING leaves out the checks
+// of how long the page takes, which only a quiet machine can hold.
+const firstFailure = Boolean(process.env.VERDANE_FIRST_FAILURE);
+const noTiming = Boolean(process.env.VERDANE_NO_TIMING);
 let failures = 0;
 function check(condition, what) {
   if (!condition) {
     failures += 1;
     console.log(`FAIL: ${what}`);
+    if (firstFailure) {
+      process.exit(1); // the browsers and the servers are stopped on the way out
+    }
   }
   return condition;
 }
+// A check of how long something took.
+const timely = (condition, what) => check(noTiming || condition, what);
 const noErrors = (errors, where) => check(errors.length === 0, `${where}: page errors: ${errors.join(' | ')}`);
 
 const lastLines = (text, count) => text.split('\n').slice(-count);
@@ -650,11 +660,11 @@ async function floods(browser, origin) {
     const seconds = (Date.now() - started) / 1000;
     const stalls = await page.evaluate(() => window.stalls);
     const kept = (await logText(page)).length;
-    check(seconds < 20, `${what}: ${seconds} s`);
+    timely(seconds < 20, `${what}: ${seconds} s`);
     check(kept < 300 * 1024, `${what}: the log keeps ${kept} characters`);
     // Firefox has no record of long tasks; its heartbeat also counts the
     // time a busy machine takes the page's process away.
-    check(chromium ? stalls.task <= 200 : stalls.beat <= 1000,
+    timely(chromium ? stalls.task <= 200 : stalls.beat <= 1000,
           `${what}: the page did not answer for ${Math.round(chromium ? stalls.task : stalls.beat)} ms`);
     console.log(`${what}: ${seconds} s, longest task ${Math.round(stalls.task)} ms, heartbeat gap ${Math.round(stalls.beat)} ms`);
     await page.evaluate(() => { window.stalls.beat = 0; window.stalls.task = 0; });
@@ -702,7 +712,7 @@ async function longWork(browser, origin) {
   // prompt is its own, "Commmand:").
   check(made.name === 'verdane-transcript.txt' && made.screens === 2 + 100000 && made.end.endsWith('Command:'),
         `the transcript of 100,000 moves: ${JSON.stringify(made)}`);
-  check(!chromium || made.task <= 400, `Save transcript kept the page from answering for ${Math.round(made.task)} ms`);
+  timely(!chromium || made.task <= 400, `Save transcript kept the page from answering for ${Math.round(made.task)} ms`);
   console.log(`Save transcript of 100,000 moves: longest task ${Math.round(made.task)} ms`);
   noErrors(errors, 'long work');
   await page.close();
@@ -1694,7 +1704,8 @@ async function app(browser) {
   await page.reload();
   await page.waitForFunction(() => window.verdane && verdane.settled);
   const replayMs = await page.evaluate(() => verdane.replayMs);
-  check(replayMs !== null && replayMs < 1000, `10,000 lines took ${replayMs} ms to play back`);
+  check(replayMs !== null, 'the 10,000 lines were not played back');
+  timely(replayMs < 1000, `10,000 lines took ${replayMs} ms to play back`);
   check((await lastScreen(page)).includes('To the East is your town'), 'the 10,000 lines did not end at the start square');
   console.log(`10,000 lines played back in ${Math.round(replayMs)} ms`);
   // Its screen is drawn first and what came before it after: the log reads
