@@ -114,7 +114,8 @@ test('Up and Down recall the lines of this game, and of the same game after Undo
     field.form.requestSubmit();
   }
   const up = () => {
-    p.key('ArrowUp', {}, field);
+    assert.equal(p.key('ArrowUp', {}, field), true, 'Up moved the caret too');
+    assert.equal(field.selectionStart, field.value.length, 'the caret is not at the recalled line\'s end');
     return field.value;
   };
   assert.deepEqual([up(), up(), up()], ['w', 'c', 'n']);
@@ -122,7 +123,7 @@ test('Up and Down recall the lines of this game, and of the same game after Undo
   typing.recall('e');
   assert.equal(up(), 'e', 'the line taken back comes first');
   assert.equal(up(), 'w', 'the same game keeps its lines');
-  typing.reset(false);
+  typing.reset();
   assert.equal(up(), '', 'a new game recalls the last one');
 });
 
@@ -134,4 +135,108 @@ test('a paste of several lines hands over each whole line, and a paste of one is
   assert.equal(p.paste(field, 'n\nw\n\ne'), true);
   assert.deepEqual(handed, ['an\n', 'w\n', '\n']);
   assert.equal(field.value, 'eb', 'the last line stays in the field, before what followed the caret');
+  // Blank lines first, with nothing below the keyboard: one run, as the
+  // game skips them alike.
+  field.value = '';
+  p.paste(field, '\n\nw\n');
+  assert.deepEqual(handed.slice(3), ['\n\n', 'w\n']);
+});
+
+test('the field takes the typing at a new game where there is a keyboard, not on a touch screen', () => {
+  for (const coarse of [false, true]) {
+    const { document, field, typing } = typingPage({ coarse });
+    typing.welcome();
+    assert.equal(document.activeElement === field, !coarse, coarse ? 'a touch screen' : 'a keyboard');
+  }
+});
+
+test('the end of a game closes the line and its keys; a new game opens them again, empty', () => {
+  const { document, field, typing, handed } = typingPage();
+  const keys = [...document.querySelectorAll('button[data-key]')];
+  field.value = 'half';
+  typing.typeBytes([1]);
+  typing.close();
+  assert.ok(field.disabled && keys.every((key) => key.disabled), 'the line or a key stays open');
+  typing.endInput();
+  assert.deepEqual(handed, [], 'a closed line handed something over');
+  typing.reset();
+  assert.ok(!field.disabled && field.value === '', 'the new game\'s line is not open and empty');
+  typing.endInput();
+  assert.deepEqual(handed, ['END'], 'bytes put below the keyboard carried over to the new game');
+});
+
+test('bytes no keyboard types go below the line, and what is typed goes after them; an empty line ends the input', () => {
+  const items = [];
+  const fixture = typingPage();
+  const { element, document } = fixture;
+  const typing = createTyping({ form: element('command'), field: element('line'),
+                                buttons: [...document.querySelectorAll('button[data-key]')], undo: element('undo') },
+                              { line: (item) => items.push(item), end: () => items.push('END'), undo() {} });
+  const field = element('line');
+  field.value = 'a';
+  typing.typeBytes([0x01, 0xe9]);
+  field.value = 'b';
+  typing.endInput(); // what is there, without a line break
+  typing.endInput(); // then the end of input
+  field.value = 'w';
+  typing.enterAll(['n']);
+  assert.deepEqual(items, [
+    { bytes: 'a\x01\xe9b', echo: 'a^A\ufffdb', raw: true },
+    'END',
+    { bytes: 'n\n', echo: 'n\n' },
+  ]);
+  assert.equal(field.value, 'w', 'lines entered early took the field\'s text');
+});
+
+test('Alt with Up or Down is the browser\'s, and a paste at the line\'s start goes there', () => {
+  const { field, typing, handed, ...p } = typingPage();
+  typing.recall('n');
+  field.focus();
+  field.value = 'x';
+  assert.equal(p.key('ArrowUp', { altKey: true }, field), false);
+  assert.equal(field.value, 'x', 'Alt+Up recalled a line');
+  field.setSelectionRange(0, 0);
+  p.paste(field, 'w\ne');
+  assert.deepEqual(handed, ['w\n']);
+  assert.equal(field.value, 'ex', 'the paste did not go at the caret');
+});
+
+test('Undo tapped or clicked with the line focused leaves the focus in the line', () => {
+  for (const how of ['tap', 'click']) {
+    const { element, document, field, typing, handed, ...p } = typingPage();
+    typing.undoable(true);
+    field.focus();
+    assert.equal(p.press(element('undo'), how), true, `a ${how} on Undo took the focus`);
+    assert.equal(document.activeElement, field, how);
+    assert.deepEqual(handed, ['UNDO'], how);
+  }
+});
+
+test('a byte put below an empty line is handed over whole, as bytes no keyboard types', () => {
+  const items = [];
+  const fixture = typingPage();
+  const { element, document } = fixture;
+  const typing = createTyping({ form: element('command'), field: element('line'),
+                                buttons: [...document.querySelectorAll('button[data-key]')], undo: element('undo') },
+                              { line: (item) => items.push(item), end: () => items.push('END'), undo() {} });
+  typing.typeBytes([0x04]);
+  typing.endInput();
+  typing.typeBytes([0x01]);
+  fixture.paste(element('line'), '\n\nw\n');
+  assert.deepEqual(items, [
+    { bytes: '\x04', echo: '^D', raw: true },
+    // Bytes below start the first line of a paste, blank or not.
+    { bytes: '\x01\n', echo: '^A\n', raw: true },
+    { bytes: '\n', echo: '\n' },
+    { bytes: 'w\n', echo: 'w\n' },
+  ]);
+});
+
+test('the line is handed over by the form, which never submits the page', () => {
+  const { element, window, field, handed } = typingPage();
+  field.value = 'n';
+  const submit = new window.Event('submit', { bubbles: true, cancelable: true });
+  element('command').dispatchEvent(submit);
+  assert.ok(submit.defaultPrevented, 'the form would leave the page, and the game with it');
+  assert.deepEqual(handed, ['n\n']);
 });
