@@ -1,0 +1,134 @@
+// One game against the built program, in Node: what is kept for a reload
+// and as the last game, and when, as games take each other's place. The
+// parts of the page a game uses are small fakes that note what they are
+// given; the program is the page's own verdane.wasm (VERDANE_SITE, or
+// build/web/site).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { storage } from '../unit/fixtures.mjs';
+import { END } from '../../src/lines.js';
+import { RECORD } from '../../src/reload.js';
+
+// The game lets the page breathe by a message to itself; in Node that
+// channel would keep the process alive once the tests are done.
+// (Node's port is held open by its onmessage: here it is let go.)
+globalThis.MessageChannel = class extends MessageChannel {
+  constructor() {
+    super();
+    const port = this.port1;
+    let handler = null;
+    port.on('message', (data) => handler?.({ data }));
+    port.unref();
+    Object.defineProperty(port, 'onmessage', { get: () => handler, set: (done) => { handler = done; } });
+  }
+};
+const { BACK, LOADED, createGame } = await import('../../src/game.js');
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+const site = process.env.VERDANE_SITE ?? path.join(top, 'build/web/site');
+const program = path.join(site, 'verdane.wasm');
+// Without the built page (a tree with no web build), nothing to run.
+const unbuilt = !fs.existsSync(program) && `no ${program}: build the page first`;
+const module = unbuilt ? null : await WebAssembly.compile(fs.readFileSync(program));
+// A frame, for a game that waits for one.
+globalThis.requestAnimationFrame ??= (done) => setTimeout(() => done(performance.now()), 0);
+
+// The parts of the page one game uses, noting what it asks of them.
+function pagePart(store) {
+  const noted = { lastKept: [], lastForgotten: 0, owned: 0, shown: '' };
+  const parts = {
+    log: {
+      write: (text) => { noted.shown += text; },
+      prepend: (text) => { noted.shown = text + noted.shown; },
+      draw() {}, drawSoon() {}, restart() {},
+    },
+    hook: { flags: { runs: 0 }, output() {}, entered() {}, drawn() {} },
+    storage: () => store,
+    last: {
+      keep: (record) => noted.lastKept.push(record),
+      forget: () => { noted.lastForgotten += 1; },
+      takeNotice: () => '',
+    },
+    square: "Type 'Q' to QUIT",
+    screens: [],
+    ui: {
+      say() {}, keys() {}, undoable() {}, restored() {}, first() {},
+      spoken: (screen) => [screen],
+      owned: () => { noted.owned += 1; },
+    },
+  };
+  return { parts, noted };
+}
+// Until the game waits for a line (or has ended).
+async function waiting(parts) {
+  for (let tries = 0; !parts.hook.flags.waiting && !parts.hook.flags.ended && tries < 500; ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+  assert.ok(parts.hook.flags.waiting || parts.hook.flags.ended, 'the game never waited');
+}
+const line = (text) => ({ bytes: `${text}\n`, echo: `${text}\n` });
+async function typed(game, parts, ...texts) {
+  for (const text of texts) {
+    parts.hook.flags.waiting = false;
+    game.hand(line(text));
+    await waiting(parts);
+  }
+}
+
+test('a game is kept for a reload at every wait, and as the last game once it has reached a square', { skip: unbuilt }, async () => {
+  const store = storage();
+  const { parts, noted } = pagePart(store);
+  const game = createGame(parts, '', '', true);
+  const ended = game.play(module);
+  await waiting(parts);
+  await typed(game, parts, 'n');
+  assert.deepEqual([store.getItem(RECORD), noted.lastKept], ['n\n', []], 'the story is no game to keep as the last');
+  await typed(game, parts, 'c', 'w');
+  assert.deepEqual([store.getItem(RECORD), noted.lastKept.at(-1), noted.owned], ['n\nc\nw\n', 'n\nc\nw\n', 1]);
+  // The end: nothing kept for a reload, nor as the last game.
+  parts.hook.flags.waiting = false;
+  game.hand(END);
+  assert.equal(await ended, true);
+  assert.deepEqual([store.getItem(RECORD), noted.lastForgotten], [null, 1]);
+});
+
+test('a game taken up in place of another is what a reload comes back with, whatever the one before still does', { skip: unbuilt }, async () => {
+  const store = storage();
+  const before = pagePart(store);
+  const old = createGame(before.parts, '', '', true);
+  const oldEnded = old.play(module);
+  await waiting(before.parts);
+  await typed(old, before.parts, 'n', 'c', 'e');
+  // Load game: the game before stops, the loaded one is kept at once.
+  old.stop();
+  const taken = pagePart(store);
+  const loaded = createGame(taken.parts, 'n\nc\nw\n', LOADED, false);
+  assert.equal(store.getItem(RECORD), 'n\nc\nw\n', 'a reload now would not come back to the loaded game');
+  old.save(); // the page leaving: the game before has nothing more to keep
+  assert.equal(await oldEnded, false);
+  assert.equal(store.getItem(RECORD), 'n\nc\nw\n', 'the game before saved its lines over the loaded one');
+  const loadedEnded = loaded.play(module);
+  await waiting(taken.parts);
+  assert.ok(taken.noted.shown.includes('To the North is grassland'), 'the loaded game is not at its screen');
+  await typed(loaded, taken.parts, 'e');
+  assert.equal(store.getItem(RECORD), 'n\nc\nw\ne\n');
+  loaded.stop();
+  assert.equal(await loadedEnded, false);
+});
+
+test('a game played back is kept as it is, and again once a line is added to it', { skip: unbuilt }, async () => {
+  const store = storage();
+  store.setItem(RECORD, 'n\nc\nw\n');
+  const { parts, noted } = pagePart(store);
+  const game = createGame(parts, store.getItem(RECORD), BACK, true);
+  const ended = game.play(module);
+  await waiting(parts);
+  assert.deepEqual([store.getItem(RECORD), noted.lastKept], ['n\nc\nw\n', []], 'a reload kept again what it came back with');
+  await typed(game, parts, 'e');
+  assert.deepEqual([store.getItem(RECORD), noted.lastKept, noted.owned], ['n\nc\nw\ne\n', ['n\nc\nw\ne\n'], 1]);
+  game.stop();
+  assert.equal(await ended, false);
+});
