@@ -1,4 +1,8 @@
 // What the tests of several modules share.
+import { webcrypto } from 'node:crypto';
+
+// The page's crypto.getRandomValues, which Node 18 keeps out of its globals.
+globalThis.crypto ??= webcrypto;
 
 // A web storage (sessionStorage, localStorage) that holds values of `room`
 // characters at most, refusing a longer one as browsers refuse a value over
