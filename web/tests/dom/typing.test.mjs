@@ -11,17 +11,23 @@ const FIXTURE = `
     <button type="button" data-key="N">N</button><button type="button" data-key="E">E</button></form>
   <button type="button" id="other">Save game</button><input id="name">`;
 
-// The page with its typing, and what the game was handed.
+// The page with its typing, and what the game was handed: the bytes of
+// each line (END, UNDO), and each line whole.
 function typingPage(options) {
   const fixture = page(FIXTURE, options);
   const { element, document } = fixture;
   const handed = [];
+  const items = [];
   const typing = createTyping({
     form: element('command'), field: element('line'),
     buttons: [...document.querySelectorAll('button[data-key]')], undo: element('undo'),
-  }, { line: (item) => handed.push(item.bytes), end: () => handed.push('END'), undo: () => handed.push('UNDO') });
+  }, {
+    line: (item) => { handed.push(item.bytes); items.push(item); },
+    end: () => { handed.push('END'); items.push('END'); },
+    undo: () => handed.push('UNDO'),
+  });
   typing.keys(true);
-  return { ...fixture, typing, handed, field: element('line') };
+  return { ...fixture, typing, handed, items, field: element('line') };
 }
 
 test('a key typed anywhere but another text field goes to the line, and no other key moves the focus', () => {
@@ -166,13 +172,7 @@ test('the end of a game closes the line and its keys; a new game opens them agai
 });
 
 test('bytes no keyboard types go below the line, and what is typed goes after them; an empty line ends the input', () => {
-  const items = [];
-  const fixture = typingPage();
-  const { element, document } = fixture;
-  const typing = createTyping({ form: element('command'), field: element('line'),
-                                buttons: [...document.querySelectorAll('button[data-key]')], undo: element('undo') },
-                              { line: (item) => items.push(item), end: () => items.push('END'), undo() {} });
-  const field = element('line');
+  const { field, typing, items } = typingPage();
   field.value = 'a';
   typing.typeBytes([0x01, 0xe9]);
   field.value = 'b';
@@ -213,16 +213,11 @@ test('Undo tapped or clicked with the line focused leaves the focus in the line'
 });
 
 test('a byte put below an empty line is handed over whole, as bytes no keyboard types', () => {
-  const items = [];
-  const fixture = typingPage();
-  const { element, document } = fixture;
-  const typing = createTyping({ form: element('command'), field: element('line'),
-                                buttons: [...document.querySelectorAll('button[data-key]')], undo: element('undo') },
-                              { line: (item) => items.push(item), end: () => items.push('END'), undo() {} });
+  const { field, typing, items, ...p } = typingPage();
   typing.typeBytes([0x04]);
   typing.endInput();
   typing.typeBytes([0x01]);
-  fixture.paste(element('line'), '\n\nw\n');
+  p.paste(field, '\n\nw\n');
   assert.deepEqual(items, [
     { bytes: '\x04', echo: '^D', raw: true },
     // Bytes below start the first line of a paste, blank or not.
