@@ -41,6 +41,12 @@ function filesPage() {
   return { ...p, files, asked, downloads };
 }
 const settle = () => new Promise((resolve) => setTimeout(resolve, 0));
+// Until `done()` holds: a file's bytes are read in their own time.
+async function until(done, what) {
+  for (const start = Date.now(); !done(); await settle()) {
+    assert.ok(Date.now() - start < 10000, `${what}, after 10 s`);
+  }
+}
 
 test('Save game and Save transcript offer their files, each by its name, with what the game gives', async () => {
   const p = filesPage();
@@ -59,18 +65,19 @@ test('Load game opens the chooser and hands on a file\'s bytes, no more than a s
   chooser.click = () => { opened += 1; };
   p.press(p.element('load-game'), 'click');
   assert.equal(opened, 1);
-  for (const size of [2, RECORD_LIMIT + 10]) {
+  for (const [at, size] of [[1, 2], [2, RECORD_LIMIT + 10]]) {
     Object.defineProperty(chooser, 'files', { value: [new Blob([new Uint8Array(size)])], configurable: true });
     // What a browser's chooser holds once a file is chosen.
     Object.defineProperty(chooser, 'value', { value: 'C:\\fakepath\\game.txt', writable: true, configurable: true });
     chooser.dispatchEvent(new p.window.Event('change'));
-    await settle();
-    await settle();
+    await until(() => p.asked.length >= at, `a file of ${size} bytes not handed on`);
   }
-  // A change with no file chosen (the chooser cancelled).
+  // A change with no file chosen (the chooser cancelled): nothing more.
   Object.defineProperty(chooser, 'files', { value: [], configurable: true });
   chooser.dispatchEvent(new p.window.Event('change'));
-  await settle();
+  for (let tick = 0; tick < 20; ++tick) {
+    await settle();
+  }
   assert.deepEqual(p.asked, [['load', 2], ['load', RECORD_LIMIT + 1]]);
   assert.equal(chooser.value, '', 'the same file cannot be chosen again');
 });
