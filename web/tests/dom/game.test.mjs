@@ -62,12 +62,13 @@ function pagePart(store) {
   };
   return { parts, noted };
 }
-// Until the game waits for a line (or has ended).
+// Until the game waits for a line (or has ended): a turn takes
+// milliseconds, the bound is far beyond a busy machine's.
 async function waiting(parts) {
-  for (let tries = 0; !parts.hook.flags.waiting && !parts.hook.flags.ended && tries < 500; ++tries) {
+  for (const start = Date.now(); !parts.hook.flags.waiting && !parts.hook.flags.ended;) {
+    assert.ok(Date.now() - start < 10000, 'the game did not wait for a line within 10 s');
     await new Promise((resolve) => setTimeout(resolve, 2));
   }
-  assert.ok(parts.hook.flags.waiting || parts.hook.flags.ended, 'the game never waited');
 }
 const line = (text) => ({ bytes: `${text}\n`, echo: `${text}\n` });
 async function typed(game, parts, ...texts) {
