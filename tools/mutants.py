@@ -158,7 +158,11 @@ def test_mutant(work, path, browsers):
         units = sorted(glob.glob(os.path.join(work, 'web/tests/unit/*.test.mjs')))
         if os.path.isdir(os.path.join(work, 'node_modules/jsdom')):
             units += sorted(glob.glob(os.path.join(work, 'web/tests/dom/*.test.mjs')))
-        if run(['node', '--test', *units], work, 120) != 0:
+        # The game's own tests play the program the tree's top has built
+        # (a mutant of the page's script leaves the program as it is).
+        site = os.path.join(os.getcwd(), 'build/web/site')
+        env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else None
+        if run(['node', '--test', *units], work, 120, env) != 0:
             return 'killed'
     if not browsers:
         return 'survived'

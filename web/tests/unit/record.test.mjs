@@ -88,8 +88,10 @@ test('a new game records again after one that was too long', () => {
   const store = storage();
   const game = playing(store);
   game.hand('\n'.repeat(RECORD_LIMIT + 1));
-  playing(store, 'n\n', false);
-  assert.equal(store.getItem(RECORD), 'n\n', 'a game taken up is kept at once');
+  for (const played of ['n\n', 'n']) {
+    playing(store, played, false);
+    assert.equal(store.getItem(RECORD), played, 'a game taken up is kept at once');
+  }
   // A reload's record counts against the limit as it goes on.
   store.setItem(RECORD, '\n'.repeat(RECORD_LIMIT - 1));
   const reloaded = createReload(() => store, savedRecord(() => store));
