@@ -3,6 +3,7 @@
 // program's output (through the page's recorder), and keys typed into the
 // page's text field as a player types them.
 import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
@@ -198,7 +199,7 @@ export async function launchBrowser(name, options = {}) {
       fs.writeFileSync(path.join(userDataDir, 'Default', 'Preferences'),
                        JSON.stringify({ webkit: { webprefs: { default_font_size: options.fontSize } } }));
     }
-    return puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir });
+    return covered(await puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir }));
   }
   return puppeteer.launch({
     browser: 'firefox',
@@ -218,6 +219,102 @@ export async function launchBrowser(name, options = {}) {
       ...(options.fontSize ? { 'font.size.variable.x-western': options.fontSize } : {}),
     },
   });
+}
+
+// Which checks reach which code of the page's script, for a mutation run
+// (tools/mutants.py) to run only those that reach the line it changes. With
+// VERDANE_COVERAGE naming a file, Chromium records which ranges of each
+// script ran in every page the tests open, and `writeCoverage` writes them
+// there by the section of the tests that opened the page (`coverSection`),
+// each script known by its text's SHA-256. A section one of whose pages
+// went with its browser (a crash test) is written as not complete: what it
+// reaches is not known.
+const coverageFile = process.env.VERDANE_COVERAGE;
+const coverage = { section: '', sections: new Map(), pending: new Set() };
+
+export function coverSection(name) {
+  coverage.section = name;
+}
+
+function coveredSection(name) {
+  if (!coverage.sections.has(name)) {
+    coverage.sections.set(name, { scripts: new Map(), complete: true });
+  }
+  return coverage.sections.get(name);
+}
+
+async function coveredPage(page) {
+  const section = coveredSection(coverage.section);
+  await page.coverage.startJSCoverage({ resetOnNavigation: false });
+  const collect = async () => {
+    if (!coverage.pending.delete(collect)) {
+      return;
+    }
+    try {
+      for (const { text, ranges } of await page.coverage.stopJSCoverage()) {
+        const sha = crypto.createHash('sha256').update(text).digest('hex');
+        if (!section.scripts.has(sha)) {
+          section.scripts.set(sha, []);
+        }
+        section.scripts.get(sha).push(...ranges.map(({ start, end }) => [start, end]));
+      }
+    } catch {
+      section.complete = false; // the page went before its ranges were read
+    }
+  };
+  collect.section = section;
+  coverage.pending.add(collect);
+  const close = page.close.bind(page);
+  page.close = async (...args) => {
+    await collect();
+    return close(...args);
+  };
+  page.collectCoverage = collect;
+  return page;
+}
+
+function covered(browser) {
+  if (!coverageFile) {
+    return browser;
+  }
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...args) => coveredPage(await newPage(...args));
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    if (browser.connected) {
+      for (const page of await browser.pages()) {
+        await page.collectCoverage?.();
+      }
+    }
+    return close();
+  };
+  return browser;
+}
+
+export function writeCoverage() {
+  if (!coverageFile) {
+    return;
+  }
+  for (const collect of coverage.pending) {
+    collect.section.complete = false;
+  }
+  const sections = {};
+  for (const [name, { scripts, complete }] of coverage.sections) {
+    const merged = {};
+    for (const [sha, ranges] of scripts) {
+      ranges.sort((a, b) => a[0] - b[0]);
+      merged[sha] = ranges.reduce((all, range) => {
+        if (all.length > 0 && range[0] <= all.at(-1)[1]) {
+          all.at(-1)[1] = Math.max(all.at(-1)[1], range[1]);
+        } else {
+          all.push([...range]);
+        }
+        return all;
+      }, []);
+    }
+    sections[name] = { complete, scripts: merged };
+  }
+  fs.writeFileSync(coverageFile, JSON.stringify({ sections }));
 }
 
 // Files the page offers for download are kept in window.downloads

@@ -26,8 +26,8 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import {
-  lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf, typeKeys,
-  pressWith, terminalText, titleScreen,
+  coverSection, lastDownload, launchBrowser, nginxLogs, nginxProgram, serveSite, serveWithNginx, openPage, outputOf,
+  typeKeys, pressWith, terminalText, titleScreen, writeCoverage,
 } from './browser_support.mjs';
 import { linkOf } from '../src/links.js';
 import { SHORTCUTS } from '../src/review.js';
@@ -50,6 +50,20 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 // of how long the page takes, which only a quiet machine can hold.
 const firstFailure = Boolean(process.env.VERDANE_FIRST_FAILURE);
 const noTiming = Boolean(process.env.VERDANE_NO_TIMING);
+// VERDANE_SECTIONS (JSON: the names of sections, as `section` and
+// everyPlayer's parts name them) runs those alone, and VERDANE_COVERAGE
+// (a file) has Chromium write there what each section's pages ran: the
+// mutation run's choice of checks for a line.
+const sectionsWanted = process.env.VERDANE_SECTIONS ? JSON.parse(process.env.VERDANE_SECTIONS) : null;
+const wanted = (name) => sectionsWanted === null ||
+    sectionsWanted.some((w) => w === name || w.startsWith(`${name}: `) || name.startsWith(`${w}: `));
+async function section(name, run) {
+  if (wanted(name)) {
+    coverSection(name);
+    await run();
+  }
+}
+
 let failures = 0;
 function check(condition, what) {
   if (!condition) {
@@ -762,11 +776,23 @@ async function hostile(browser, origin) {
 // size, every keyboard, and one copy of the screen for a screen reader.
 async function everyPlayer(browser, origin) {
   // Each part on its own: a fault in one does not hide the others.
+  // Each of its first-level parts is a section of its own.
+  let depth = 0;
   const part = async (what, run) => {
+    const name = `every player: ${what}`;
+    if (depth === 0 && !wanted(name)) {
+      return;
+    }
+    if (depth === 0) {
+      coverSection(name);
+    }
+    depth += 1;
     try {
       await run();
     } catch (error) {
       check(false, `${what}: ${error.message}`);
+    } finally {
+      depth -= 1;
     }
   };
   const keysAndField = () => [...document.querySelectorAll('#controls button:not([hidden]), #line, #files button:not([hidden]), #display button')];
@@ -1531,15 +1557,7 @@ async function undoAndLinks(browser, origin) {
   fs.rmSync(work, { recursive: true, force: true });
 }
 
-async function pageBehaviour(browser, origin) {
-  await layout(browser, origin);
-  await everyPlayer(browser, origin);
-  await typing(browser, origin);
-  await loading(browser, siteDir);
-  await floods(browser, origin);
-  await longWork(browser, origin);
-  await hostile(browser, origin);
-
+async function anyHost(browser, origin) {
   // A browser without WebAssembly gets a sentence that says so.
   let { page, errors } = await openPage(browser, origin, undefined, {
     beforeScripts: () => { delete window.WebAssembly; },
@@ -2058,6 +2076,7 @@ async function crashSafe() {
     const left = lastLines(await logText(page), ROWS);
     noErrors(errors, `before the crash after ${what}`);
     await new Promise((resolve) => setTimeout(resolve, 1000));
+    await page.collectCoverage?.(); // what the page ran, for a coverage run, before it goes
     const killed = own.process();
     const gone = new Promise((resolve) => killed.once('exit', resolve));
     killed.kill('SIGKILL');
@@ -2330,19 +2349,20 @@ const server = await (part === 'transcripts' ? host(siteDir) : serveSite(siteDir
   stop: () => plain.close(),
 })));
 try {
-  if (part === 'transcripts') {
-    await transcripts(browser, server.origin);
-  } else if (part === 'undo') {
-    await undoAndLinks(browser, server.origin);
-  } else if (part === 'app') {
-    await app(browser);
-    await kept(browser);
-    await nothingLost(browser);
-    await freshUpdate(browser);
-    await crashSafe();
-    await hosted(browser);
-  } else {
-    await pageBehaviour(browser, server.origin);
+  const origin = server.origin;
+  const sections = {
+    transcripts: [['transcripts', () => transcripts(browser, origin)]],
+    undo: [['undo and links', () => undoAndLinks(browser, origin)]],
+    app: [['app', () => app(browser)], ['kept', () => kept(browser)], ['nothing lost', () => nothingLost(browser)],
+          ['fresh update', () => freshUpdate(browser)], ['crash safe', () => crashSafe()],
+          ['hosted', () => hosted(browser)]],
+    page: [['layout', () => layout(browser, origin)], ['every player', () => everyPlayer(browser, origin)],
+           ['typing', () => typing(browser, origin)], ['loading', () => loading(browser, siteDir)],
+           ['floods', () => floods(browser, origin)], ['long work', () => longWork(browser, origin)],
+           ['hostile', () => hostile(browser, origin)], ['any browser, any server', () => anyHost(browser, origin)]],
+  };
+  for (const [name, run] of sections[part] ?? sections.page) {
+    await section(name, run);
   }
 } catch (error) {
   failures += 1;
@@ -2350,6 +2370,7 @@ try {
 } finally {
   await browser.close();
   await server.stop();
+  writeCoverage();
 }
 if (failures > 0 && nginxLogs()) {
   console.log(`nginx's error log:\n${nginxLogs()}`);
