@@ -13,9 +13,18 @@ tests first, stopping at the first that fails:
   the page's modules (web/src/) the Node tests (web/tests/unit/, and
                                web/tests/dom/ once the browser tests'
                                packages are installed), then, with
-                               --browsers, the browser tests in Chromium
-                               (the page's build remade with the mutant);
-  the service worker           the browser tests only (with --browsers).
+                               --browsers, the sections of the browser
+                               tests in Chromium that run the line (the
+                               page's build remade with the mutant), none
+                               where none does;
+  the service worker           every browser test in Chromium (only with
+                               --browsers).
+
+Which sections run which line is measured once, before the mutants: the
+browser tests run on the tree as it is, with Chromium's coverage
+(VERDANE_COVERAGE), mapped to the modules' lines by tools/page_reach.mjs.
+The browser tests stop at their first failing check, and leave out their
+checks of time.
 
 A mutant that fails to build is stillborn; one that makes a test fail or
 hang is killed; the others survive, and are listed with their line and
@@ -35,6 +44,7 @@ not part of CI.
 import argparse
 import concurrent.futures
 import glob
+import json
 import os
 import queue
 import re
@@ -43,6 +53,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 CPP_SWAPS = [
     (r'<=', '<'), (r'>=', '>'), (r'(?<![<>=!])<(?![<=])', '<='), (r'(?<![<>=!-])>(?![>=])', '>='),
@@ -134,8 +145,9 @@ def run(command, cwd, timeout, env=None):
             return 'timeout'
 
 
-def test_mutant(work, path, browsers):
-    """'stillborn', 'killed' or 'survived' for the mutant now in `work`."""
+def test_mutant(work, path, line, browsers):
+    """'stillborn', 'killed', 'survived' or 'unreached' (survived, no browser
+    check running its line) for the mutant now in `work`."""
     kind = kind_of(path)
     if kind == 'cpp':
         if run(['cmake', '--build', 'build/test', '-j', '2'], work, 600) != 0:
@@ -162,17 +174,72 @@ def test_mutant(work, path, browsers):
         # (a mutant of the page's script leaves the program as it is).
         site = os.path.join(os.getcwd(), 'build/web/site')
         env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else None
-        if run(['node', '--test', *units], work, 120, env) != 0:
+        # (about 1.5 s a run: 30 s is a mutant that hangs)
+        if run(['node', '--test', *units], work, 30, env) != 0:
             return 'killed'
     if not browsers:
         return 'survived'
+    # Only the sections of the browser tests that run the line, as the
+    # tree's own build runs them (a line they never reach changes nothing
+    # they see); the service worker's, and a line with no code of its own
+    # in the bundle, all of them.
+    sections = None if kind == 'worker' else reach.sections_of(path, line)
+    if sections == []:
+        return 'unreached'
     if run(['cmake', '--build', 'build/web', '-j', '2'], work, 600) != 0:
         return 'stillborn'
     # Each browser test stops at its first failing check, and leaves out
     # its checks of time: many at once, a machine is never quiet.
     quick = {**os.environ, 'VERDANE_FIRST_FAILURE': '1', 'VERDANE_NO_TIMING': '1'}
-    return 'killed' if run(['ctest', '--test-dir', 'build/web', '-R', r'browser\.chromium\.', '-j', '3',
+    tests = r'browser\.chromium\.'
+    if sections is not None:
+        quick['VERDANE_SECTIONS'] = json.dumps([name.split(': ', 1)[1] for name in sections])
+        tests += '(' + '|'.join(sorted({name.split(': ', 1)[0] for name in sections})) + ')$'
+    return 'killed' if run(['ctest', '--test-dir', 'build/web', '-R', tests, '-j', '3',
                             '--stop-on-failure', '--timeout', '300'], work, 900, quick) != 0 else 'survived'
+
+
+BROWSER_PARTS = ('transcripts', 'page', 'undo', 'app')
+
+
+class Reach:
+    """Which sections of the browser tests run each line of the page's
+    modules, from Chromium's coverage of the tree's own build (the browser
+    tests with VERDANE_COVERAGE, read by tools/page_reach.mjs)."""
+
+    def __init__(self):
+        self.mapped = {}
+        self.sections = {}
+
+    def measure(self, top):
+        work = tempfile.mkdtemp(prefix='mutants-reach-')
+        quiet = {**os.environ, 'VERDANE_NO_TIMING': '1'}
+        files = {part: os.path.join(work, f'{part}.json') for part in BROWSER_PARTS}
+
+        def one(part):
+            return part, run(['node', 'web/tests/browser_test.mjs', 'chromium', part, 'build/web/site',
+                              'tests/transcripts', work], top, 900, {**quiet, 'VERDANE_COVERAGE': files[part]})
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(BROWSER_PARTS)) as pool:
+            failed = [part for part, status in pool.map(one, BROWSER_PARTS) if status != 0]
+        if failed:
+            sys.exit(f'the browser tests fail on the tree as it is ({", ".join(failed)}): mend them first')
+        found = json.loads(subprocess.run(['node', 'tools/page_reach.mjs', 'build/web',
+                                           *(f'{part}={file}' for part, file in files.items())],
+                                          cwd=top, check=True, capture_output=True, text=True).stdout)
+        shutil.rmtree(work, ignore_errors=True)
+        self.mapped = {path: set(lines) for path, lines in found['mapped'].items()}
+        self.sections = {name: (section['complete'], {path: set(lines) for path, lines in section['lines'].items()})
+                         for name, section in found['sections'].items()}
+
+    def sections_of(self, path, line):
+        """The sections that run `line` of `path`, or None for every one."""
+        if line not in self.mapped.get(path, ()):
+            return None
+        return [name for name, (complete, lines) in self.sections.items()
+                if not complete or line in lines.get(path, ())]
+
+
+reach = Reach()
 
 
 def make_clone(top, job, browsers, kinds):
@@ -221,10 +288,15 @@ def main():
         todo = [item for item in todo
                 if any(w.startswith(f'{item[0]}:{item[1] + 1}: {item[2]}:') or
                        w == f'{item[0]}:{item[1] + 1}: {item[2]}' for w in wanted)]
+    began = time.monotonic()
     print(f'{len(todo)} mutants of {len(files)} files', flush=True)
     if args.list or not todo:
         return 0
     kinds = {kind_of(path) for path, *_ in todo}
+    if args.browsers and 'js' in kinds:
+        started = time.monotonic()
+        reach.measure(top)
+        print(f'which browser checks run each line of the page: {time.monotonic() - started:.0f} s', flush=True)
     free = queue.Queue()
     clones = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -241,7 +313,7 @@ def main():
         lines[number] = mutated
         try:
             open(source, 'w').write('\n'.join(lines))
-            return item, test_mutant(tree, path, args.browsers)
+            return item, test_mutant(tree, path, number + 1, args.browsers)
         finally:
             open(source, 'w').write(original)
             free.put(tree)
@@ -253,14 +325,19 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for (path, number, what, mutated), outcome in pool.map(one, todo):
             name = f'{path}:{number + 1}: {what}'
+            unreached = outcome == 'unreached'
+            if unreached:
+                outcome = 'survived'
             if outcome == 'survived' and f'{path}: {what}: {originals[path][number].strip()}' in known:
                 outcome = 'equivalent'
             row = table.setdefault(path, {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0})
             row[outcome] += 1
             # Every outcome as it comes, so that a run cut short still tells.
-            print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}', flush=True)
+            print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}'
+                  f'{" (no browser check runs the line)" if unreached else ""}', flush=True)
             if outcome == 'survived':
-                survivors.append(f'{name}: {mutated.strip() or "(removed)"}')
+                survivors.append(f'{name}: {mutated.strip() or "(removed)"}'
+                                 f'{" (no browser check runs the line)" if unreached else ""}')
     for tree in clones:
         shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
 
@@ -277,6 +354,7 @@ def main():
         if killed + survived:
             print(f'{part}: {100 * killed / (killed + survived):.1f} % of {killed + survived} '
                   'mutants that build and are not equivalent killed')
+    print(f'{len(todo)} mutants in {(time.monotonic() - began) / 60:.1f} minutes with {args.jobs} jobs')
     print('\nSurvivors:' if survivors else '\nNo survivors.')
     for survivor in survivors:
         print(f'  {survivor}')
