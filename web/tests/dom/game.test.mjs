@@ -25,7 +25,7 @@ globalThis.MessageChannel = class extends MessageChannel {
     Object.defineProperty(port, 'onmessage', { get: () => handler, set: (done) => { handler = done; } });
   }
 };
-const { BACK, LOADED, createGame } = await import('../../src/game.js');
+const { BACK, LOADED, createGame, undoneNotice } = await import('../../src/game.js');
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
 const site = process.env.VERDANE_SITE ?? path.join(top, 'build/web/site');
@@ -132,4 +132,28 @@ test('a game played back is kept as it is, and again once a line is added to it'
   assert.deepEqual([store.getItem(RECORD), noted.lastKept, noted.owned], ['n\nc\nw\ne\n', ['n\nc\nw\ne\n'], 1]);
   game.stop();
   assert.equal(await ended, false);
+});
+
+test('a game set aside is kept as the last game with every line handed over, unless it has ended', { skip: unbuilt }, async () => {
+  const { parts, noted } = pagePart(storage());
+  const game = createGame(parts, '', '', true);
+  const ended = game.play(module);
+  await waiting(parts);
+  await typed(game, parts, 'n', 'c');
+  // A line handed over and not yet read, then a file taken up in its place.
+  parts.hook.flags.waiting = false;
+  game.hand(line('w'));
+  game.keep();
+  assert.equal(noted.lastKept.at(-1), 'n\nc\nw\n', 'the game set aside was not kept with its last line');
+  await waiting(parts);
+  game.hand(END);
+  assert.equal(await ended, true);
+  const kept = noted.lastKept.length;
+  game.keep();
+  assert.equal(noted.lastKept.length, kept, 'a game that has ended was kept as the last game');
+});
+
+test('Undo names the line it took back, and a blank one as no line', () => {
+  assert.ok(undoneNotice('w').includes('"w"') && undoneNotice('w').includes('Up'), undoneNotice('w'));
+  assert.ok(!undoneNotice('').includes('""') && !undoneNotice('').includes('Up'), undoneNotice(''));
 });
