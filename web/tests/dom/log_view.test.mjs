@@ -156,6 +156,52 @@ test('the scrollback keeps within its bounds, its newest screens whole', () => {
   assert.ok(p.log.textContent.length <= 2 * KEEP && all.endsWith(p.log.textContent.slice(-KEEP)));
 });
 
+// The bounds exactly: a log of twice what it keeps stays whole, a
+// character or a line more and its oldest blocks go.
+test('the log is trimmed once it holds more than twice its bounds, not before', () => {
+  const wide = `${'x'.repeat(KEEP / 4 - 1)}\n`; // a block of KEEP / 4 characters, one line
+  const lines = `${'\n'.repeat(KEEP_LINES / 2)}`; // a block of KEEP_LINES / 2 lines
+  for (const [what, blocks, extra, trimmed] of [
+    ['characters', Array(8).fill(wide), '', false], ['characters', Array(8).fill(wide), 'y', true],
+    ['lines', Array(4).fill(lines), '', false], ['lines', Array(4).fill(lines), '\n', true],
+  ]) {
+    const p = logPage();
+    for (const block of blocks) {
+      p.view.write(block);
+      p.view.draw();
+    }
+    p.view.write(extra);
+    p.view.draw();
+    const kept = p.log.textContent;
+    const all = blocks.join('') + extra;
+    assert.equal(kept.length < all.length, trimmed, `${what}: ${all.length} written, ${kept.length} kept`);
+    assert.ok(all.endsWith(kept));
+    if (trimmed) {
+      assert.ok(kept.length <= KEEP + 1 && breaksIn(kept) <= KEEP_LINES + 1, `${what}: ${kept.length} kept`);
+    }
+  }
+});
+
+test('one block longer than the log keeps: its last lines stay, with their headings and the last screen fitted', () => {
+  const p = logPage(20);
+  p.view.write(TITLE);
+  p.view.draw();
+  const screens = Math.ceil((2 * KEEP_LINES) / TITLE_LINES.length) + 2;
+  const flood = `N\n${TITLE}`.repeat(screens);
+  p.view.write(flood);
+  p.view.draw();
+  const kept = p.log.textContent;
+  const all = TITLE + flood;
+  assert.ok(all.endsWith(kept) && all[all.length - kept.length - 1] === '\n', 'the log kept does not start at a line');
+  assert.ok(breaksIn(kept) <= KEEP_LINES, `${breaksIn(kept)} lines kept`);
+  assert.ok(breaksIn(kept) > KEEP_LINES - TITLE_LINES.length, `only ${breaksIn(kept)} lines kept`);
+  const firsts = kept.split('\n').filter((line) => line === TITLE_LINES[0]).length;
+  assert.equal(p.headings().length, firsts, 'a heading lost or left broken by the cut');
+  assert.ok(p.headings().every(([level, text]) => level === '2' && text === TITLE_LINES[0]));
+  const seen = p.seen().split('\n');
+  assert.equal(seen.length - seen.lastIndexOf(TITLE_LINES[0]), shownOf(20), 'the last screen is not fitted');
+});
+
 test('a game played back: what it showed before its screen goes above it, and nothing before a screen', () => {
   const p = logPage();
   p.view.prepend('nothing drawn yet\n');
