@@ -1,0 +1,216 @@
+// The whole page in Node: the built index.html in a real DOM, its script's
+// modules wired as the page wires them, playing the built verdane.wasm,
+// over storage that outlives a page (a reload, a tab opened again). What a
+// player's game becomes as games take each other's place: Load game,
+// Continue, Undo, a reload. (Layout, the service worker and a crash are
+// the browser tests'.)
+import assert from 'node:assert/strict';
+import { Blob } from 'node:buffer';
+import fs from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { IDBFactory } from 'fake-indexeddb';
+import { JSDOM } from 'jsdom';
+import { storage } from '../unit/fixtures.mjs';
+import { RECORD } from '../../src/reload.js';
+
+const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
+const site = process.env.VERDANE_SITE ?? path.join(top, 'build/web/site');
+const unbuilt = !fs.existsSync(path.join(site, 'index.html')) && `no ${site}: build the page first`;
+const html = unbuilt ? '' : fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+const module = unbuilt ? null : await WebAssembly.compile(fs.readFileSync(path.join(site, 'verdane.wasm')));
+const SQUARE = "Type 'Q' to QUIT";
+
+// The game lets the page breathe by a message to itself: in Node, a
+// channel that does not keep the tests running once they are done.
+globalThis.MessageChannel = class extends MessageChannel {
+  constructor() {
+    super();
+    const port = this.port1;
+    let handler = null;
+    port.on('message', (data) => handler?.({ data }));
+    port.unref();
+    Object.defineProperty(port, 'onmessage', { get: () => handler, set: (done) => { handler = done; } });
+  }
+};
+
+// What outlives a page: the tab's storage, the browser's, its IndexedDB.
+const browserStores = () => ({ session: storage(), local: storage(), indexedDB: new IDBFactory() });
+
+let opened = 0;
+// The page opened (or reloaded) over `stores`, its game waiting at its
+// first screen.
+async function openPage(stores) {
+  const dom = new JSDOM(html, { url: 'https://verdane.test/index.html', pretendToBeVisual: true });
+  const { window } = dom;
+  for (const [name, value] of [['sessionStorage', stores.session], ['localStorage', stores.local],
+                               ['indexedDB', stores.indexedDB]]) {
+    Object.defineProperty(window, name, { value, configurable: true });
+  }
+  window.matchMedia = (query) => ({ matches: false, media: query });
+  window.verdaneModule = Promise.resolve(module);
+  window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
+  window.Range.prototype.getBoundingClientRect = () => ({ top: 0, bottom: 0, height: 0, left: 0, right: 0, width: 0 });
+  for (const name of ['window', 'document', 'Node', 'NodeFilter', 'location', 'history', 'navigator']) {
+    Object.defineProperty(globalThis, name, { value: name === 'window' ? window : window[name], configurable: true, writable: true });
+  }
+  globalThis.getComputedStyle = (element) => window.getComputedStyle(element);
+  globalThis.requestAnimationFrame = (done) => window.requestAnimationFrame(done);
+  opened += 1;
+  await import(`../../src/main.js?page=${opened}`);
+  const p = {
+    window,
+    element: (id) => window.document.getElementById(id),
+    flags: () => window.verdane,
+    log: () => window.verdane.logText(),
+    // A line typed and entered, and the game waiting again.
+    async enter(text) {
+      const before = window.verdane.runs;
+      const field = p.element('line');
+      field.value = text;
+      p.element('command').requestSubmit();
+      await p.waiting(before);
+    },
+    async waiting(runs = window.verdane?.runs ?? 0) {
+      for (const start = Date.now(); ;) {
+        const flags = window.verdane;
+        if (flags && flags.runs >= runs && flags.waiting && flags.settled) {
+          return;
+        }
+        assert.ok(Date.now() - start < 10000, 'the game did not wait for a line within 10 s');
+        await new Promise((resolve) => setTimeout(resolve, 2));
+      }
+    },
+    // A file chosen by Load game.
+    async load(text) {
+      const runs = window.verdane.runs;
+      const chooser = p.element('game-file');
+      Object.defineProperty(chooser, 'files', { value: [new Blob([text])], configurable: true });
+      chooser.dispatchEvent(new window.Event('change'));
+      for (const start = Date.now(); window.verdane.runs === runs;) {
+        assert.ok(Date.now() - start < 10000, 'the file chosen started no game');
+        await new Promise((resolve) => setTimeout(resolve, 2));
+      }
+      await p.waiting(runs + 1);
+    },
+    // A button of the page pressed, and the game that starts waiting.
+    async press(id) {
+      const runs = window.verdane.runs;
+      p.element(id).click();
+      await p.waiting(runs + 1);
+    },
+    offered: () => !p.element('continue').hidden,
+    status: () => p.element('status').textContent,
+    // The last screen the log shows: its last lines, as many as the title's.
+    screen: () => p.log().split('\n').slice(-25).join('\n'),
+    // The page goes (its pagehide), its timers and listeners with it.
+    close() {
+      window.dispatchEvent(new window.Event('pagehide'));
+      window.close();
+    },
+  };
+  await p.waiting(1);
+  return p;
+}
+
+test('Load game during a game: the loaded game is what plays, is kept, and comes back after a reload', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  await p.load('n\nc\nw\n');
+  assert.ok(p.log().includes('To the North is grassland'), 'the loaded game is not at its screen');
+  await p.enter('e');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ne\n');
+  p.close();
+  p = await openPage(stores);
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ne\n', 'the reload did not come back to the loaded game');
+  p.close();
+});
+
+test('Continue: the game set aside by Load game comes back where it was, and plays on', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  const p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  const left = p.screen();
+  await p.load('n\nc\nw\n');
+  assert.ok(p.offered(), 'the game set aside is not offered');
+  await p.press('continue');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\n');
+  assert.equal(p.screen(), left, 'Continue did not come back to the screen the game was left at');
+  await p.enter('w');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\nw\n');
+  p.close();
+});
+
+test('Undo takes the last line back, names it, and a reload comes back to the game without it', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c']) {
+    await p.enter(line);
+  }
+  const before = p.screen();
+  await p.enter('w');
+  await p.press('undo');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\n');
+  assert.equal(p.screen(), before, 'Undo did not bring back the screen before the line');
+  assert.ok(p.status().includes('"w"'), p.status());
+  p.close();
+  p = await openPage(stores);
+  assert.equal(p.screen(), before, 'the reload after Undo came back elsewhere');
+  p.close();
+});
+
+test('a reload comes back to the screen the game was at, its lines kept', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'w', 'i']) {
+    await p.enter(line);
+  }
+  const left = p.screen();
+  p.close();
+  p = await openPage(stores);
+  assert.equal(p.screen(), left);
+  await p.enter('x');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ni\nx\n');
+  p.close();
+});
+
+test('a new tab offers the last game, until its own game has reached a square', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  p.close();
+  // Another tab: the browser's storage, a tab's storage of its own.
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  assert.ok(p.offered(), 'the last game is not offered in a new tab');
+  await p.enter('n');
+  assert.ok(p.offered(), 'a key on the title took the last game away');
+  const title = p.screen();
+  await p.enter('c');
+  assert.ok(!p.offered(), 'the last game still offered once the new game is one');
+  p.close();
+  // The tab after that offers the newest game: the one that reached a square.
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  await p.press('continue');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\n');
+  assert.notEqual(p.screen(), title);
+  p.close();
+});
+
+async function until(condition) {
+  for (const start = Date.now(); !condition();) {
+    assert.ok(Date.now() - start < 10000, 'not within 10 s');
+    await new Promise((resolve) => setTimeout(resolve, 2));
+  }
+}
