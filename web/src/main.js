@@ -207,10 +207,6 @@ function page() {
   });
   const saved = savedRecord(storage);
   const link = linked(location.hash);
-  last.ready.then(() => {
-    files.offer((offerStays || (saved.length === 0 && !playing)) && last.kept().length > 0);
-    hook.flags.offerKnown = true;
-  });
   if (link === null) {
     start(saved).catch(fail);
   } else {
@@ -226,6 +222,12 @@ function page() {
       start(taken.record, LINKED, false).catch(fail);
     });
   }
+  // The last game offered once it is known, and the link too: a link read
+  // after the last game would otherwise leave it unoffered.
+  Promise.all([last.ready, link]).then(() => {
+    files.offer((offerStays || (saved.length === 0 && !playing)) && last.kept().length > 0);
+    hook.flags.offerKnown = true;
+  });
   // Lines entered before this script ran, which the page's first script
   // kept, are played once the game is ready.
   typing.enterAll(window.verdaneEarly ?? []);
