@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { IDBFactory } from 'fake-indexeddb';
 import { JSDOM } from 'jsdom';
 import { storage } from '../unit/fixtures.mjs';
+import { linkOf } from '../../src/links.js';
 import { RECORD } from '../../src/reload.js';
 
 const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -40,16 +41,21 @@ const browserStores = () => ({ session: storage(), local: storage(), indexedDB: 
 
 let opened = 0;
 // The page opened (or reloaded) over `stores`, its game waiting at its
-// first screen.
-async function openPage(stores) {
-  const dom = new JSDOM(html, { url: 'https://verdane.test/index.html', pretendToBeVisual: true });
+// first screen (unless `wait` is false): at `address`, with `early` the
+// lines its first script kept, and `program` the module it compiled.
+async function openPage(stores, { address = 'https://verdane.test/index.html', early, program = module,
+                                  wait = true } = {}) {
+  const dom = new JSDOM(html, { url: address, pretendToBeVisual: true });
   const { window } = dom;
   for (const [name, value] of [['sessionStorage', stores.session], ['localStorage', stores.local],
                                ['indexedDB', stores.indexedDB]]) {
     Object.defineProperty(window, name, { value, configurable: true });
   }
   window.matchMedia = (query) => ({ matches: false, media: query });
-  window.verdaneModule = Promise.resolve(module);
+  window.verdaneModule = Promise.resolve(program);
+  if (early) {
+    window.verdaneEarly = early;
+  }
   window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
   window.Range.prototype.getBoundingClientRect = () => ({ top: 0, bottom: 0, height: 0, left: 0, right: 0, width: 0 });
   for (const name of ['window', 'document', 'Node', 'NodeFilter', 'location', 'history', 'navigator']) {
@@ -110,7 +116,9 @@ async function openPage(stores) {
       window.close();
     },
   };
-  await p.waiting(1);
+  if (wait) {
+    await p.waiting(1);
+  }
   return p;
 }
 
@@ -214,3 +222,55 @@ async function until(condition) {
     await new Promise((resolve) => setTimeout(resolve, 2));
   }
 }
+
+test('Undo keeps the last game as it now stands; the first line taken back leaves none', { skip: unbuilt }, async () => {
+  for (const [lines, undos, offered] of [[['n', 'c', 'e', 'w'], 1, 'n\nc\ne\n'], [['n', 'c'], 2, null]]) {
+    const stores = browserStores();
+    let p = await openPage(stores);
+    for (const line of lines) {
+      await p.enter(line);
+    }
+    for (let i = 0; i < undos; ++i) {
+      await p.press('undo');
+    }
+    p.close();
+    stores.session = storage();
+    p = await openPage(stores);
+    await until(() => p.flags().offerKnown);
+    assert.equal(p.offered(), offered !== null, `after ${lines} and ${undos} Undo`);
+    if (offered !== null) {
+      await p.press('continue');
+      assert.equal(stores.session.getItem(RECORD), offered);
+    }
+    p.close();
+  }
+});
+
+test('a game as a link plays, the address loses it, and the game in the tab is offered still', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  p.close();
+  const address = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'https://verdane.test/index.html');
+  p = await openPage(stores, { address });
+  assert.equal(p.window.location.hash, '', 'the address still holds the game');
+  assert.ok(p.log().includes('To the North is grassland'), 'the linked game is not at its screen');
+  await until(() => p.flags().offerKnown);
+  assert.ok(p.offered(), "the tab's own game is not offered");
+  await p.enter('e');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ne\n');
+  p.close();
+  p = await openPage(stores);
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ne\n', 'a reload went back to the link, or the game before it');
+  p.close();
+});
+
+test('lines entered before the script ran are played, in order, once the game is ready', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  const p = await openPage(stores, { early: ['n', 'c'] });
+  await until(() => stores.session.getItem(RECORD) === 'n\nc\n' && p.flags().waiting);
+  assert.ok(p.screen().includes(SQUARE));
+  p.close();
+});
