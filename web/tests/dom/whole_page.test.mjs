@@ -39,6 +39,15 @@ globalThis.MessageChannel = class extends MessageChannel {
 // What outlives a page: the tab's storage, the browser's, its IndexedDB.
 const browserStores = () => ({ session: storage(), local: storage(), indexedDB: new IDBFactory() });
 
+// Blobs the page makes addresses of, by address.
+const offered = new Map();
+const createObjectURL = URL.createObjectURL;
+URL.createObjectURL = (blob) => {
+  const address = createObjectURL(blob);
+  offered.set(address, blob);
+  return address;
+};
+
 let opened = 0;
 // The page opened (or reloaded) over `stores`, its game waiting at its
 // first screen (unless `wait` is false): at `address`, with `early` the
@@ -63,6 +72,11 @@ async function openPage(stores, { address = 'https://verdane.test/index.html', e
   }
   globalThis.getComputedStyle = (element) => window.getComputedStyle(element);
   globalThis.requestAnimationFrame = (done) => window.requestAnimationFrame(done);
+  // What the page offers for download: { name, blob }.
+  const downloads = [];
+  window.HTMLAnchorElement.prototype.click = function click() {
+    downloads.push({ name: this.download, blob: offered.get(this.href) });
+  };
   opened += 1;
   await import(`../../src/main.js?page=${opened}`);
   const p = {
@@ -107,6 +121,19 @@ async function openPage(stores, { address = 'https://verdane.test/index.html', e
       await p.waiting(runs + 1);
     },
     offered: () => !p.element('continue').hidden,
+    // What Save transcript offers, as text.
+    async transcript() {
+      const count = downloads.length;
+      p.element('save-transcript').click();
+      await until(() => downloads.length > count);
+      return downloads.at(-1).blob.text();
+    },
+    // The last line, which ends the program.
+    async end(text) {
+      p.element('line').value = text;
+      p.element('command').requestSubmit();
+      await until(() => window.verdane.ended);
+    },
     status: () => p.element('status').textContent,
     // The last screen the log shows: its last lines, as many as the title's.
     screen: () => p.log().split('\n').slice(-25).join('\n'),
@@ -272,5 +299,50 @@ test('lines entered before the script ran are played, in order, once the game is
   const p = await openPage(stores, { early: ['n', 'c'] });
   await until(() => stores.session.getItem(RECORD) === 'n\nc\n' && p.flags().waiting);
   assert.ok(p.screen().includes(SQUARE));
+  p.close();
+});
+
+test('Save transcript: a game reloaded midway gives what the same game played straight does', { skip: unbuilt }, async () => {
+  let p = await openPage(browserStores());
+  for (const line of ['n', 'c', 'w', 'i', 'x', 'e']) {
+    await p.enter(line);
+  }
+  const straight = await p.transcript();
+  p.close();
+  const stores = browserStores();
+  p = await openPage(stores);
+  for (const line of ['n', 'c', 'w']) {
+    await p.enter(line);
+  }
+  p.close();
+  p = await openPage(stores);
+  for (const line of ['i', 'x', 'e']) {
+    await p.enter(line);
+  }
+  assert.equal(await p.transcript(), straight);
+  assert.ok(straight.includes('SUBSCREEN') && straight.includes('To the North is grassland'), straight.slice(0, 200));
+  p.close();
+});
+
+test('the end of a game: nothing of it kept, and Undo takes the end back', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  assert.ok(p.element('undo').disabled, 'Undo with no line to take back');
+  for (const line of ['n', 'c', 'e', 'q']) {
+    await p.enter(line);
+  }
+  assert.ok(!p.element('undo').disabled, 'no Undo after a line');
+  await p.end('q');
+  assert.equal(stores.session.getItem(RECORD), null, 'a game that has ended is kept for a reload');
+  assert.ok(!p.element('undo').disabled, 'no Undo at the end');
+  await p.press('undo');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\nq\n');
+  assert.ok(p.screen().includes("Type 'N' for New Game"), 'Undo at the end did not come back to the title');
+  await p.end('q');
+  p.close();
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  assert.ok(!p.offered(), 'a game that has ended is offered as the last game');
   p.close();
 });
