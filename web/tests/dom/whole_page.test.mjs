@@ -210,6 +210,7 @@ test('a reload comes back to the screen the game was at, its lines kept', { skip
   p.close();
   p = await openPage(stores);
   assert.equal(p.screen(), left);
+  assert.ok(!p.window.document.documentElement.classList.contains('restoring'), 'the page still shows it restoring');
   await p.enter('x');
   assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ni\nx\n');
   p.close();
@@ -335,6 +336,7 @@ test('the end of a game: nothing of it kept, and Undo takes the end back', { ski
   await p.end('q');
   assert.equal(stores.session.getItem(RECORD), null, 'a game that has ended is kept for a reload');
   assert.ok(!p.element('undo').disabled, 'no Undo at the end');
+  assert.ok(!p.element('again').hidden, 'no Play again at the end');
   await p.press('undo');
   assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\nq\n');
   assert.ok(p.screen().includes("Type 'N' for New Game"), 'Undo at the end did not come back to the title');
