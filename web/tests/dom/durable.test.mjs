@@ -6,6 +6,8 @@ import { test } from 'node:test';
 import { isDeepStrictEqual } from 'node:util';
 import { IDBFactory } from 'fake-indexeddb';
 import { createDurable } from '../../src/durable.js';
+import { createLastGame } from '../../src/last_game.js';
+import { storage } from '../unit/fixtures.mjs';
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -70,10 +72,10 @@ async function assertKept(open, expected, what) {
   assert.deepEqual(kept, expected, what);
 }
 
-// Waits for `condition`, for at most 5 s.
+// Waits for `condition` (which may answer by a promise), for at most 5 s.
 async function until(condition) {
   const deadline = Date.now() + 5000;
-  while (!condition() && Date.now() < deadline) {
+  while (!(await condition()) && Date.now() < deadline) {
     await pause(5);
   }
 }
@@ -151,3 +153,28 @@ function fired(handler) {
   setTimeout(() => request[handler]?.());
   return request;
 }
+
+// The last game with its copy in IndexedDB, as the page keeps it: a crash
+// that loses local storage's writes loses no game, and a game taken or
+// forgotten is not brought back by its copy.
+test('the last game comes back from its copy when local storage lost it, and not once taken', async () => {
+  const { open } = counted();
+  const local = storage();
+  const tab = () => createLastGame(() => local, null, () => storage(), createDurable(open));
+  const first = tab();
+  await first.ready;
+  first.keep('n\nc\ne\n');
+  await until(async () => (await createDurable(open).load()).size > 0);
+  local.items.clear(); // the browser killed before local storage reached the disk
+  const second = tab();
+  await second.ready;
+  assert.equal(second.kept(), 'n\nc\ne\n', 'the copy in IndexedDB did not bring the game back');
+  assert.equal(second.take(second.newest()), 'n\nc\ne\n');
+  assert.equal(second.kept(), '', 'the game taken is offered again, from its copy');
+  second.forget();
+  await pause(50);
+  local.items.clear();
+  const third = tab();
+  await third.ready;
+  assert.equal(third.kept(), '', 'a game forgotten came back from its copy');
+});
