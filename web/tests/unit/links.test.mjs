@@ -35,6 +35,13 @@ test('a link with no game, a damaged one, a huge one', async () => {
   const blank = fragmentOf(await linkOf(new TextEncoder().encode('\n\n  \n'), ADDRESS));
   assert.equal(linkedGame(''), null);
   assert.equal(linkedGame('#top'), null);
+  // As long as a link may be: looked at (and found damaged), not refused.
+  assert.deepEqual(await linkedGame(LINK_FIELD + 'A'.repeat(2 * RECORD_LIMIT)), { refused: DAMAGED });
+  // A game as long as a saved game may be opens whole.
+  const longest = 'w\n'.repeat(RECORD_LIMIT / 2);
+  const opened = await linkedGame(fragmentOf(await linkOf(new TextEncoder().encode(longest), ADDRESS)));
+  assert.equal(opened.refused, undefined);
+  assert.equal(opened.record, longest);
   for (const [what, fragment, refused] of [
     ['empty', LINK_FIELD, DAMAGED],
     ['not base64url', `${LINK_FIELD}<b>n</b>`, DAMAGED],
