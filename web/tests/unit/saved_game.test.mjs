@@ -61,3 +61,28 @@ test('every game saved loads, and plays as it was played', () => {
     assert.equal(taken.record.length, record.length);
   }
 });
+
+// UTF-8's well-formed sequences at each edge of their ranges (RFC 3629),
+// and the ill-formed ones just past them.
+test('a file is UTF-8 to the edges of every range, and nothing past them', () => {
+  const wellFormed = [[0xc2, 0x80], [0xdf, 0xbf], [0xe0, 0xa0, 0x80], [0xe1, 0x80, 0x80], [0xec, 0xbf, 0xbf],
+    [0xed, 0x80, 0x80], [0xed, 0x9f, 0xbf], [0xee, 0x80, 0x80], [0xef, 0xbf, 0xbf], [0xf0, 0x90, 0x80, 0x80],
+    [0xf1, 0x80, 0x80, 0x80], [0xf3, 0xbf, 0xbf, 0xbf], [0xf4, 0x80, 0x80, 0x80], [0xf4, 0x8f, 0xbf, 0xbf]];
+  const illFormed = [[0x80], [0xc0, 0x80], [0xc1, 0xbf], [0xc2, 0x7f], [0xc2, 0xc0], [0xe0, 0x9f, 0xbf],
+    [0xed, 0xa0, 0x80], [0xe1, 0x80, 0xc0], [0xf0, 0x8f, 0xbf, 0xbf], [0xf4, 0x90, 0x80, 0x80],
+    [0xf1, 0x80, 0x80, 0xc0], [0xf5, 0x80, 0x80, 0x80], [0xe1, 0x80]];
+  for (const sequence of wellFormed) {
+    const record = `n\n${String.fromCharCode(...sequence)}\n`;
+    assert.deepEqual(gameOf(bytes('n\n', sequence, '\n')), { record }, sequence.map((b) => b.toString(16)).join(' '));
+    assert.deepEqual(fileOf(record), bytes('n\n', sequence, '\n'), 'saved with a stand-in');
+  }
+  for (const sequence of illFormed) {
+    const name = sequence.map((b) => b.toString(16)).join(' ');
+    assert.match(gameOf(bytes('n\n', sequence, '\n')).refused ?? '', /not UTF-8/, name);
+    // Typed as bytes no keyboard types, and saved: the file loads, the
+    // sequence cut short at the record's end too.
+    for (const record of [`n\n${String.fromCharCode(...sequence)}\n`, `n\n${String.fromCharCode(...sequence)}`]) {
+      assert.equal(gameOf(fileOf(record)).refused, undefined, `saved with ${name}`);
+    }
+  }
+});
