@@ -199,7 +199,12 @@ export async function launchBrowser(name, options = {}) {
       fs.writeFileSync(path.join(userDataDir, 'Default', 'Preferences'),
                        JSON.stringify({ webkit: { webprefs: { default_font_size: options.fontSize } } }));
     }
-    return covered(await puppeteer.launch({ browser: 'chrome', executablePath, headless: true, args, userDataDir }));
+    // Driven through a pipe: a Chromium whose test process is killed sees
+    // the pipe close and quits (the driver starts it in a process group of
+    // its own, which a kill of the test's group does not reach).
+    return covered(await puppeteer.launch({
+      browser: 'chrome', executablePath, headless: true, args, userDataDir, pipe: true,
+    }));
   }
   return puppeteer.launch({
     browser: 'firefox',
