@@ -236,7 +236,12 @@ test('a restart: the program writing the title the log shows keeps it, anything 
 });
 
 test('the screen reader is told a screen once, a line a block, after a pause, and then it is gone', () => {
-  mock.timers.enable({ apis: ['setTimeout'] });
+  // Node 18 takes the timers to mock as a list, later versions as { apis }.
+  try {
+    mock.timers.enable({ apis: ['setTimeout'] });
+  } catch {
+    mock.timers.enable(['setTimeout']);
+  }
   try {
     const p = logPage();
     const spoken = p.element('spoken');
