@@ -9,7 +9,7 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { mock, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { page } from './page.mjs';
 import { createLogView } from '../../src/log_view.js';
@@ -236,12 +236,7 @@ test('a restart: the program writing the title the log shows keeps it, anything 
 });
 
 test('the screen reader is told a screen once, a line a block, after a pause, and then it is gone', () => {
-  // Node 18 takes the timers to mock as a list, later versions as { apis }.
-  try {
-    mock.timers.enable({ apis: ['setTimeout'] });
-  } catch {
-    mock.timers.enable(['setTimeout']);
-  }
+  const clock = fakeTimers();
   try {
     const p = logPage();
     const spoken = p.element('spoken');
@@ -249,21 +244,59 @@ test('the screen reader is told a screen once, a line a block, after a pause, an
     p.view.speak(['first', 'screen']);
     p.view.speak(['Verdane Demo v1.0.0', 'Command:']);
     assert.deepEqual(said(), [], 'said before its pause');
-    mock.timers.tick(60);
+    clock.tick(60);
     assert.deepEqual(said(), ['Verdane Demo v1.0.0', 'Command:']);
-    mock.timers.tick(1999);
+    clock.tick(1999);
     assert.equal(said().length, 2);
-    mock.timers.tick(1);
+    clock.tick(1);
     assert.deepEqual(said(), [], 'still there once said');
+    // A screen said while another still is stays its own time.
+    p.view.speak(['one']);
+    clock.tick(1060);
+    p.view.speak(['two']);
+    clock.tick(1960);
+    assert.deepEqual(said(), ['two'], 'emptied on the time of the screen before it');
+    clock.tick(100);
+    assert.deepEqual(said(), []);
     // The same screen again is said again; a restart hushes what waits.
     p.view.speak(['Command:']);
-    mock.timers.tick(60);
+    clock.tick(60);
     assert.deepEqual(said(), ['Command:']);
     p.view.speak(['never']);
     p.view.restart();
-    mock.timers.tick(5000);
+    clock.tick(5000);
     assert.deepEqual(said(), []);
   } finally {
-    mock.timers.reset();
+    clock.restore();
   }
 });
+
+// Timers that run only as the test moves the clock on (Node 18's own
+// mocked timers leave clearTimeout as it is).
+function fakeTimers() {
+  const real = { setTimeout: globalThis.setTimeout, clearTimeout: globalThis.clearTimeout };
+  const timers = new Map();
+  let now = 0;
+  let last = 0;
+  globalThis.setTimeout = (run, ms = 0) => {
+    timers.set(++last, { at: now + ms, run });
+    return last;
+  };
+  globalThis.clearTimeout = (id) => timers.delete(id);
+  return {
+    tick(ms) {
+      const until = now + ms;
+      for (;;) {
+        const due = [...timers].filter(([, timer]) => timer.at <= until).sort((a, b) => a[1].at - b[1].at)[0];
+        if (!due) {
+          break;
+        }
+        timers.delete(due[0]);
+        now = due[1].at;
+        due[1].run();
+      }
+      now = until;
+    },
+    restore: () => Object.assign(globalThis, real),
+  };
+}
