@@ -4,35 +4,13 @@
 // given; the program is the page's own verdane.wasm (VERDANE_SITE, or
 // build/web/site).
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
+import { module, unbuilt } from './built.mjs';
 import { storage } from '../unit/fixtures.mjs';
+import { BACK, LOADED, createGame, undoneNotice } from '../../src/game.js';
 import { END } from '../../src/lines.js';
 import { RECORD } from '../../src/reload.js';
 
-// The game lets the page breathe by a message to itself; in Node that
-// channel would keep the process alive once the tests are done.
-// (Node's port is held open by its onmessage: here it is let go.)
-globalThis.MessageChannel = class extends MessageChannel {
-  constructor() {
-    super();
-    const port = this.port1;
-    let handler = null;
-    port.on('message', (data) => handler?.({ data }));
-    port.unref();
-    Object.defineProperty(port, 'onmessage', { get: () => handler, set: (done) => { handler = done; } });
-  }
-};
-const { BACK, LOADED, createGame, undoneNotice } = await import('../../src/game.js');
-
-const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
-const site = process.env.VERDANE_SITE ?? path.join(top, 'build/web/site');
-const program = path.join(site, 'verdane.wasm');
-// Without the built page (a tree with no web build), nothing to run.
-const unbuilt = !fs.existsSync(program) && `no ${program}: build the page first`;
-const module = unbuilt ? null : await WebAssembly.compile(fs.readFileSync(program));
 // A frame, for a game that waits for one.
 globalThis.requestAnimationFrame ??= (done) => setTimeout(() => done(performance.now()), 0);
 

@@ -9,32 +9,15 @@ import { Blob } from 'node:buffer';
 import fs from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import { IDBFactory } from 'fake-indexeddb';
 import { JSDOM } from 'jsdom';
+import { module, site, unbuilt } from './built.mjs';
 import { storage } from '../unit/fixtures.mjs';
 import { linkOf } from '../../src/links.js';
 import { RECORD } from '../../src/reload.js';
 
-const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../..');
-const site = process.env.VERDANE_SITE ?? path.join(top, 'build/web/site');
-const unbuilt = !fs.existsSync(path.join(site, 'index.html')) && `no ${site}: build the page first`;
 const html = unbuilt ? '' : fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-const module = unbuilt ? null : await WebAssembly.compile(fs.readFileSync(path.join(site, 'verdane.wasm')));
 const SQUARE = "Type 'Q' to QUIT";
-
-// The game lets the page breathe by a message to itself: in Node, a
-// channel that does not keep the tests running once they are done.
-globalThis.MessageChannel = class extends MessageChannel {
-  constructor() {
-    super();
-    const port = this.port1;
-    let handler = null;
-    port.on('message', (data) => handler?.({ data }));
-    port.unref();
-    Object.defineProperty(port, 'onmessage', { get: () => handler, set: (done) => { handler = done; } });
-  }
-};
 
 // What outlives a page: the tab's storage, the browser's, its IndexedDB.
 const browserStores = () => ({ session: storage(), local: storage(), indexedDB: new IDBFactory() });
