@@ -10,19 +10,22 @@ tests first, stopping at the first that fails:
   the game's sources (src/)    the in-process tests (verdane_tests), then
                                every other test of the test preset but the
                                page's;
-  the page's modules (web/src/) the Node tests (web/tests/unit/, and
-                               web/tests/dom/ once the browser tests'
-                               packages are installed), then, with
-                               --browsers, the sections of the browser
-                               tests in Chromium that run the line (the
-                               page's build remade with the mutant), none
-                               where none does;
+  the page's modules (web/src/) the Node tests that run the line
+                               (web/tests/unit/, and web/tests/dom/ once
+                               the browser tests' packages are
+                               installed), none where none does; then,
+                               with --browsers, the sections of the
+                               browser tests in Chromium that run the line
+                               (the page's build remade with the mutant),
+                               none where none does;
   the service worker           every browser test in Chromium (only with
                                --browsers).
 
-Which sections run which line is measured once, before the mutants: the
-browser tests run on the tree as it is, with Chromium's coverage
-(VERDANE_COVERAGE), mapped to the modules' lines by tools/page_reach.mjs.
+Which tests run which line is measured once, before the mutants, on the
+tree as it is: each Node test alone, with Node's coverage
+(NODE_V8_COVERAGE), read by tools/node_reach.mjs; the browser tests with
+Chromium's coverage (VERDANE_COVERAGE), mapped to the modules' lines by
+tools/page_reach.mjs. A line that no longer parses is stillborn.
 The browser tests stop at their first failing check, and leave out their
 checks of time.
 
@@ -146,8 +149,8 @@ def run(command, cwd, timeout, env=None):
 
 
 def test_mutant(work, path, line, browsers):
-    """'stillborn', 'killed', 'survived' or 'unreached' (survived, no browser
-    check running its line) for the mutant now in `work`."""
+    """'stillborn', 'killed', 'survived' or 'unreached: WHY' (survived, no
+    test running its line) for the mutant now in `work`."""
     kind = kind_of(path)
     if kind == 'cpp':
         if run(['cmake', '--build', 'build/test', '-j', '2'], work, 600) != 0:
@@ -165,18 +168,22 @@ def test_mutant(work, path, line, browsers):
                 return 'killed'
         return 'survived'
     if kind == 'js':
-        # The Node tests, and those of the modules that touch the page in a
-        # real DOM (with the browser tests' packages), before any browser.
-        units = sorted(glob.glob(os.path.join(work, 'web/tests/unit/*.test.mjs')))
-        if os.path.isdir(os.path.join(work, 'node_modules/jsdom')):
-            units += sorted(glob.glob(os.path.join(work, 'web/tests/dom/*.test.mjs')))
-        # The game's own tests play the program the tree's top has built
-        # (a mutant of the page's script leaves the program as it is).
+        # A line that no longer parses breaks every test that imports its
+        # module, whether or not it runs the line.
+        if run(['node', '--check', path], work, 30) != 0:
+            return 'stillborn'
+        # The Node tests that run the line, the quickest file first; those
+        # of the modules that touch the page play the program the tree's
+        # top has built (a mutant of the page's script leaves it as it is).
         site = os.path.join(os.getcwd(), 'build/web/site')
         env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else None
-        # (about 1.5 s a run: 30 s is a mutant that hangs)
-        if run(['node', '--test', *units], work, 30, env) != 0:
-            return 'killed'
+        chosen = node_reach.tests_of(path, line)
+        for test_file, names in chosen:
+            # (a few seconds at most: 30 s is a mutant that hangs)
+            if run(['node', '--test', f'--test-name-pattern={pattern_of(names)}', test_file], work, 30, env) != 0:
+                return 'killed'
+        if not chosen and not browsers:
+            return 'unreached: no Node test runs the line'
     if not browsers:
         return 'survived'
     # Only the sections of the browser tests that run the line, as the
@@ -185,7 +192,8 @@ def test_mutant(work, path, line, browsers):
     # in the bundle, all of them.
     sections = None if kind == 'worker' else reach.sections_of(path, line)
     if sections == []:
-        return 'unreached'
+        return 'unreached: no browser check runs the line' if kind != 'js' or chosen else \
+            'unreached: no test runs the line'
     if run(['cmake', '--build', 'build/web', '-j', '2'], work, 600) != 0:
         return 'stillborn'
     # Each browser test stops at its first failing check, and leaves out
@@ -242,6 +250,78 @@ class Reach:
 reach = Reach()
 
 
+def pattern_of(names):
+    """A --test-name-pattern that runs the tests named, and only them."""
+    def literal(name):
+        return re.sub(r'[\\^$.*+?()[\]{}|/]', lambda match: '\\' + match.group(0), name)
+    return '^(?:' + '|'.join(literal(name) for name in names) + ')$'
+
+
+class NodeReach:
+    """Which Node tests run each line of the page's modules, from Node's own
+    coverage (NODE_V8_COVERAGE) of each test run alone on the tree as it
+    is, read by tools/node_reach.mjs; and how long each test file takes, to
+    run the quickest first."""
+
+    def __init__(self):
+        self.files = []
+        self.lines = {}
+
+    def measure(self, top, jobs):
+        files = sorted(glob.glob('web/tests/unit/*.test.mjs'))
+        if os.path.isdir(os.path.join(top, 'node_modules/jsdom')):
+            files += sorted(glob.glob('web/tests/dom/*.test.mjs'))
+        site = os.path.join(top, 'build/web/site')
+        env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else dict(os.environ)
+        work = tempfile.mkdtemp(prefix='mutants-node-reach-')
+
+        def names_of(test_file):
+            began = time.monotonic()
+            out = subprocess.run(['node', '--test', '--test-reporter=tap', test_file], cwd=top, env=env,
+                                 capture_output=True, text=True, timeout=300)
+            if out.returncode != 0:
+                sys.exit(f'{test_file} fails on the tree as it is: mend it first')
+            names = [re.sub(r'\\(.)', r'\1', match) for match in re.findall(r'^ok \d+ - (.*)$', out.stdout, re.M)]
+            return test_file, time.monotonic() - began, names
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            listed = list(pool.map(names_of, files))
+        self.files = [test_file for test_file, _, _ in sorted(listed, key=lambda item: item[1])]
+        tests = [(test_file, name) for test_file, _, names in listed for name in names]
+
+        def one(index):
+            test_file, name = tests[index]
+            folder = os.path.join(work, str(index))
+            out = subprocess.run(['node', '--test', '--test-reporter=tap', f'--test-name-pattern={pattern_of([name])}',
+                                  test_file], cwd=top, env={**env, 'NODE_V8_COVERAGE': folder},
+                                 capture_output=True, text=True, timeout=300)
+            if out.returncode != 0 or not re.search(r'^# pass 1$', out.stdout, re.M):
+                sys.exit(f'{test_file}: "{name}" fails when run alone on the tree as it is: mend it first\n'
+                         f'{out.stdout[-2000:]}{out.stderr[-2000:]}')
+            return f'{index}={folder}'
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            folders = list(pool.map(one, range(len(tests))))
+        found = json.loads(subprocess.run(['node', 'tools/node_reach.mjs', top, *folders], cwd=top, check=True,
+                                          capture_output=True, text=True).stdout)
+        shutil.rmtree(work, ignore_errors=True)
+        self.lines = {}
+        for index, files_run in found.items():
+            for path, lines in files_run.items():
+                for line in lines:
+                    self.lines.setdefault((path, line), []).append(tests[int(index)])
+
+    def tests_of(self, path, line):
+        """[(TEST_FILE, [NAME...])], the quickest file first: the tests that
+        run `line` of `path`."""
+        by_file = {}
+        for test_file, name in self.lines.get((path, line), ()):
+            by_file.setdefault(test_file, []).append(name)
+        return [(test_file, by_file[test_file]) for test_file in self.files if test_file in by_file]
+
+
+node_reach = NodeReach()
+
+
 def make_clone(top, job, browsers, kinds):
     work = tempfile.mkdtemp(prefix=f'mutants-{job}-')
     tree = os.path.join(work, 'tree')
@@ -276,6 +356,8 @@ def main():
     parser.add_argument('--list', action='store_true', help='count the mutants, and stop')
     parser.add_argument('--only', help='a file of mutants to run, one "FILE:LINE: CHANGE" a line '
                                        '(such as the survivors of an earlier run)')
+    parser.add_argument('--equivalents', action='store_true',
+                        help='run the mutants judged equivalent too (else counted as judged, not run)')
     parser.add_argument('files', nargs='*')
     args = parser.parse_args()
     top = os.getcwd()
@@ -288,11 +370,29 @@ def main():
         todo = [item for item in todo
                 if any(w.startswith(f'{item[0]}:{item[1] + 1}: {item[2]}:') or
                        w == f'{item[0]}:{item[1] + 1}: {item[2]}' for w in wanted)]
+    known = equivalents(top)
+    originals = {path: open(path).read().split('\n') for path in files}
+
+    def judged(path, number, what):
+        return f'{path}: {what}: {originals[path][number].strip()}' in known
+    table = {}
+    for path in files:
+        table[path] = {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0}
+    if not args.equivalents:
+        for path, number, what, _ in todo:
+            table[path]['equivalent'] += judged(path, number, what)
+        todo = [item for item in todo if not judged(*item[:3])]
     began = time.monotonic()
-    print(f'{len(todo)} mutants of {len(files)} files', flush=True)
+    skipped = sum(row['equivalent'] for row in table.values())
+    print(f'{len(todo)} mutants of {len(files)} files'
+          f'{f" (and {skipped} judged equivalent, not run)" if skipped else ""}', flush=True)
     if args.list or not todo:
         return 0
     kinds = {kind_of(path) for path, *_ in todo}
+    if 'js' in kinds:
+        started = time.monotonic()
+        node_reach.measure(top, args.jobs)
+        print(f'which Node tests run each line of the page: {time.monotonic() - started:.0f} s', flush=True)
     if args.browsers and 'js' in kinds:
         started = time.monotonic()
         reach.measure(top)
@@ -318,32 +418,30 @@ def main():
             open(source, 'w').write(original)
             free.put(tree)
 
-    known = equivalents(top)
-    originals = {path: open(path).read().split('\n') for path in files}
-    table = {}
     survivors = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for (path, number, what, mutated), outcome in pool.map(one, todo):
             name = f'{path}:{number + 1}: {what}'
-            unreached = outcome == 'unreached'
+            outcome, _, unreached = outcome.partition(': ')
             if unreached:
                 outcome = 'survived'
-            if outcome == 'survived' and f'{path}: {what}: {originals[path][number].strip()}' in known:
+            if outcome == 'survived' and judged(path, number, what):
                 outcome = 'equivalent'
-            row = table.setdefault(path, {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0})
-            row[outcome] += 1
+            table[path][outcome] += 1
             # Every outcome as it comes, so that a run cut short still tells.
             print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}'
-                  f'{" (no browser check runs the line)" if unreached else ""}', flush=True)
+                  f'{f" ({unreached})" if unreached else ""}', flush=True)
             if outcome == 'survived':
                 survivors.append(f'{name}: {mutated.strip() or "(removed)"}'
-                                 f'{" (no browser check runs the line)" if unreached else ""}')
+                                 f'{f" ({unreached})" if unreached else ""}')
     for tree in clones:
         shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
 
     print('\n| File | Killed | Stillborn | Survived | Equivalent |\n|---|---|---|---|---|')
     totals = {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0}
     for path, row in table.items():
+        if not any(row.values()):
+            continue
         print(f'| {path} | {row["killed"]} | {row["stillborn"]} | {row["survived"]} | {row["equivalent"]} |')
         for key in totals:
             totals[key] += row[key]
