@@ -1,136 +1,14 @@
-// The whole page in Node: the built index.html in a real DOM, its script's
-// modules wired as the page wires them, playing the built verdane.wasm,
-// over storage that outlives a page (a reload, a tab opened again). What a
-// player's game becomes as games take each other's place: Load game,
-// Continue, Undo, a reload. (Layout, the service worker and a crash are
-// the browser tests'.)
+// The whole page in Node: what a player's game becomes as games take each
+// other's place: Load game, Continue, Undo, a reload, a new tab, a link.
+// (Layout, the service worker and a crash are the browser tests'.)
 import assert from 'node:assert/strict';
-import { Blob } from 'node:buffer';
-import fs from 'node:fs';
-import path from 'node:path';
 import { test } from 'node:test';
-import { IDBFactory } from 'fake-indexeddb';
-import { JSDOM } from 'jsdom';
-import { module, site, unbuilt } from './built.mjs';
+// First: the page's own modules are to find what it sets for them.
+import { SQUARE, browserStores, heldIndexedDB, openPage, unbuilt, until } from './whole_page.mjs';
 import { storage } from '../unit/fixtures.mjs';
 import { linkOf } from '../../src/links.js';
 import { RECORD } from '../../src/reload.js';
-
-const html = unbuilt ? '' : fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-const SQUARE = "Type 'Q' to QUIT";
-
-// What outlives a page: the tab's storage, the browser's, its IndexedDB.
-const browserStores = () => ({ session: storage(), local: storage(), indexedDB: new IDBFactory() });
-
-// Blobs the page makes addresses of, by address.
-const offered = new Map();
-const createObjectURL = URL.createObjectURL;
-URL.createObjectURL = (blob) => {
-  const address = createObjectURL(blob);
-  offered.set(address, blob);
-  return address;
-};
-
-let opened = 0;
-// The page opened (or reloaded) over `stores`, its game waiting at its
-// first screen (unless `wait` is false): at `address`, with `early` the
-// lines its first script kept, and `program` the module it compiled.
-async function openPage(stores, { address = 'https://verdane.test/index.html', early, program = module,
-                                  wait = true } = {}) {
-  const dom = new JSDOM(html, { url: address, pretendToBeVisual: true });
-  const { window } = dom;
-  for (const [name, value] of [['sessionStorage', stores.session], ['localStorage', stores.local],
-                               ['indexedDB', stores.indexedDB]]) {
-    Object.defineProperty(window, name, { value, configurable: true });
-  }
-  window.matchMedia = (query) => ({ matches: false, media: query });
-  window.verdaneModule = Promise.resolve(program);
-  if (early) {
-    window.verdaneEarly = early;
-  }
-  window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
-  window.Range.prototype.getBoundingClientRect = () => ({ top: 0, bottom: 0, height: 0, left: 0, right: 0, width: 0 });
-  for (const name of ['window', 'document', 'Node', 'NodeFilter', 'location', 'history', 'navigator']) {
-    Object.defineProperty(globalThis, name, { value: name === 'window' ? window : window[name], configurable: true, writable: true });
-  }
-  globalThis.getComputedStyle = (element) => window.getComputedStyle(element);
-  globalThis.requestAnimationFrame = (done) => window.requestAnimationFrame(done);
-  // What the page offers for download: { name, blob }.
-  const downloads = [];
-  window.HTMLAnchorElement.prototype.click = function click() {
-    downloads.push({ name: this.download, blob: offered.get(this.href) });
-  };
-  opened += 1;
-  await import(`../../src/main.js?page=${opened}`);
-  const p = {
-    window,
-    element: (id) => window.document.getElementById(id),
-    flags: () => window.verdane,
-    log: () => window.verdane.logText(),
-    // A line typed and entered, and the game waiting again.
-    async enter(text) {
-      const before = window.verdane.runs;
-      const field = p.element('line');
-      field.value = text;
-      p.element('command').requestSubmit();
-      await p.waiting(before);
-    },
-    async waiting(runs = window.verdane?.runs ?? 0) {
-      for (const start = Date.now(); ;) {
-        const flags = window.verdane;
-        if (flags && flags.runs >= runs && flags.waiting && flags.settled) {
-          return;
-        }
-        assert.ok(Date.now() - start < 10000, 'the game did not wait for a line within 10 s');
-        await new Promise((resolve) => setTimeout(resolve, 2));
-      }
-    },
-    // A file chosen by Load game.
-    async load(text) {
-      const runs = window.verdane.runs;
-      const chooser = p.element('game-file');
-      Object.defineProperty(chooser, 'files', { value: [new Blob([text])], configurable: true });
-      chooser.dispatchEvent(new window.Event('change'));
-      for (const start = Date.now(); window.verdane.runs === runs;) {
-        assert.ok(Date.now() - start < 10000, 'the file chosen started no game');
-        await new Promise((resolve) => setTimeout(resolve, 2));
-      }
-      await p.waiting(runs + 1);
-    },
-    // A button of the page pressed, and the game that starts waiting.
-    async press(id) {
-      const runs = window.verdane.runs;
-      p.element(id).click();
-      await p.waiting(runs + 1);
-    },
-    offered: () => !p.element('continue').hidden,
-    // What Save transcript offers, as text.
-    async transcript() {
-      const count = downloads.length;
-      p.element('save-transcript').click();
-      await until(() => downloads.length > count);
-      return downloads.at(-1).blob.text();
-    },
-    // The last line, which ends the program.
-    async end(text) {
-      p.element('line').value = text;
-      p.element('command').requestSubmit();
-      await until(() => window.verdane.ended);
-    },
-    status: () => p.element('status').textContent,
-    // The last screen the log shows: its last lines, as many as the title's.
-    screen: () => p.log().split('\n').slice(-25).join('\n'),
-    // The page goes (its pagehide), its timers and listeners with it.
-    close() {
-      window.dispatchEvent(new window.Event('pagehide'));
-      window.close();
-    },
-  };
-  if (wait) {
-    await p.waiting(1);
-  }
-  return p;
-}
+import { BACK } from '../../src/game.js';
 
 test('Load game during a game: the loaded game is what plays, is kept, and comes back after a reload', { skip: unbuilt }, async () => {
   const stores = browserStores();
@@ -227,15 +105,10 @@ test('a new tab offers the last game, until its own game has reached a square', 
   p.close();
 });
 
-async function until(condition) {
-  for (const start = Date.now(); !condition();) {
-    assert.ok(Date.now() - start < 10000, 'not within 10 s');
-    await new Promise((resolve) => setTimeout(resolve, 2));
-  }
-}
 
 test('Undo keeps the last game as it now stands; the first line taken back leaves none', { skip: unbuilt }, async () => {
-  for (const [lines, undos, offered] of [[['n', 'c', 'e', 'w'], 1, 'n\nc\ne\n'], [['n', 'c'], 2, null]]) {
+  for (const [lines, undos, offered] of [[['n', 'c', 'e', 'w'], 1, 'n\nc\ne\n'], [['n', 'c'], 2, null],
+                                         [['', 'n'], 1, '\n']]) {
     const stores = browserStores();
     let p = await openPage(stores);
     for (const line of lines) {
@@ -331,3 +204,201 @@ test('the end of a game: nothing of it kept, and Undo takes the end back', { ski
   assert.ok(!p.offered(), 'a game that has ended is offered as the last game');
   p.close();
 });
+
+test('a line entered as the page goes is kept for the reload, though the game had not read it', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c']) {
+    await p.enter(line);
+  }
+  p.element('line').value = 'w';
+  p.element('command').requestSubmit();
+  p.close();
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\n');
+  p = await openPage(stores);
+  assert.ok(p.log().includes('To the North is grassland'), 'the reload lost the last line');
+  p.close();
+});
+
+test('Load game while lines are still being read: the old game stops there, and is kept whole', { skip: unbuilt }, async () => {
+  // A game at its first square, then lines entered faster than it reads them.
+  const lines = ['n', 'c', ...Array(1500).fill(['i', 'x']).flat()];
+  const enterAll = async (p) => {
+    await p.enter('n');
+    await p.enter('c');
+    for (const line of lines.slice(2)) {
+      p.element('line').value = line;
+      p.element('command').requestSubmit();
+    }
+  };
+  // How long the page takes to read them all, played straight.
+  const all = `${lines.join('\n')}\n`;
+  let stores = browserStores();
+  let p = await openPage(stores);
+  await enterAll(p);
+  const began = Date.now();
+  await until(() => p.flags().waiting && stores.session.getItem(RECORD) === all);
+  const straight = Date.now() - began;
+  p.close();
+  stores = browserStores();
+  p = await openPage(stores);
+  await enterAll(p);
+  await p.load('n\nc\nw\n');
+  // Well past the time the old game would have taken to read them.
+  await new Promise((resolve) => setTimeout(resolve, 3 * straight + 200));
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\n', 'the old game ran on and kept its lines over the loaded one');
+  assert.ok(p.screen().includes('To the North is grassland'), 'the old game drew over the loaded one');
+  p.close();
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  await p.press('continue');
+  assert.equal(stores.session.getItem(RECORD), all, 'the game set aside lost lines');
+  p.close();
+});
+
+test('Continue: the game it replaces is set aside, kept and offered in turn', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  await p.load('n\nc\nw\n');
+  await p.enter('s');
+  await p.press('continue');
+  p.close();
+  // The newest first: the game Continue took up; once that has ended, the
+  // one it replaced.
+  for (const offered of ['n\nc\ne\n', 'n\nc\nw\ns\n']) {
+    stores.session = storage();
+    p = await openPage(stores);
+    await until(() => p.flags().offerKnown);
+    await p.press('continue');
+    assert.equal(stores.session.getItem(RECORD), offered, 'a game was lost by Continue');
+    await p.enter('q');
+    await p.end('q');
+    p.close();
+  }
+});
+
+test('a link opened in the tab: the game in play set aside, and a reload at once comes back to the link', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  const address = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'https://verdane.test/index.html');
+  const runs = p.flags().runs;
+  p.window.location.hash = address.slice(address.indexOf('#'));
+  await p.waiting(runs + 1);
+  assert.ok(p.log().includes('To the North is grassland'), 'the linked game is not at its screen');
+  assert.equal(p.window.location.hash, '');
+  await until(() => p.offered());
+  await p.enter('s');
+  assert.ok(p.offered(), 'a line of the linked game took the game before it away');
+  p.close();
+  stores.session.setItem(RECORD, 'n\nc\nw\n'); // as the link left it
+  p = await openPage(stores);
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\n', 'a reload at once went back to the game before the link');
+  p.close();
+  for (const fresh of [false, true]) {
+    // Opened in the same tab, and in a new one.
+    if (fresh) {
+      stores.session = storage();
+    }
+    p = await openPage(stores, { address });
+    await p.waiting(1);
+    p.close();
+    p = await openPage(stores);
+    assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\n', `${fresh ? 'a new tab' : 'the tab'}: the reload lost the link`);
+    p.close();
+  }
+});
+
+test('a tab whose own game is under way offers no other, however late the kept games are known', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  p.close();
+  // A new tab whose lines reach a square before the kept games are read.
+  const session = storage();
+  let held = heldIndexedDB(stores.indexedDB);
+  p = await openPage({ ...stores, session, indexedDB: held.factory }, { early: ['n', 'c'] });
+  await until(() => session.getItem(RECORD) === 'n\nc\n' && p.flags().waiting);
+  held.release();
+  await until(() => p.flags().offerKnown);
+  assert.ok(!p.offered(), 'the last game offered over a game under way');
+  p.close();
+  // That tab reloaded, the kept games again known late.
+  held = heldIndexedDB(stores.indexedDB);
+  let ready;
+  p = await openPage({ ...stores, session, indexedDB: held.factory },
+                     { program: new Promise((resolve) => { ready = resolve; }), wait: false });
+  held.release();
+  await until(() => p.flags()?.offerKnown);
+  assert.ok(!p.offered(), 'the reload offered the last game over its own');
+  ready((await import('./built.mjs')).module);
+  await p.waiting(1);
+  p.close();
+});
+
+test('a reload where the storage is full since brings the game back, and keeps it', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  stores.session = storage(4);
+  stores.session.items.set(RECORD, 'n\nc\ne\n');
+  const p = await openPage(stores);
+  assert.ok(p.screen().includes(SQUARE));
+  assert.equal(p.status(), BACK);
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\n');
+  p.close();
+});
+
+test("Undo of a tab's first line leaves the game of another tab offered", { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  p.close();
+  for (const lines of [['n'], ['n', 'c']]) {
+    stores.session = storage();
+    p = await openPage(stores);
+    for (const line of lines) {
+      await p.enter(line);
+    }
+    for (const _ of lines) {
+      await p.press('undo');
+    }
+    p.close();
+    stores.session = storage();
+    p = await openPage(stores);
+    await until(() => p.flags().offerKnown);
+    await p.press('continue');
+    assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\n', `${lines} and Undo: the other tab's game is not offered`);
+    p.close();
+  }
+});
+
+test('Load game offers to continue the game it replaces, only where one is kept', { skip: unbuilt }, async () => {
+  // No game kept; a game of one blank line, kept by Undo.
+  for (const [lines, undos, kept] of [[[], 0, null], [['', 'n'], 1, '\n']]) {
+    const stores = browserStores();
+    const p = await openPage(stores);
+    for (const line of lines) {
+      await p.enter(line);
+    }
+    for (let i = 0; i < undos; ++i) {
+      await p.press('undo');
+    }
+    await p.load('n\nc\nw\n');
+    assert.equal(p.offered(), kept !== null, `after ${JSON.stringify(lines)}`);
+    if (kept !== null) {
+      await p.press('continue');
+      assert.equal(stores.session.getItem(RECORD), kept);
+    }
+    p.close();
+  }
+});
+
