@@ -215,9 +215,9 @@ function page() {
         start(saved, taken.refused).catch(fail);
         return;
       }
-      if (saved.length > 0) {
-        last.renew(); // this tab's game stays kept under its owner
-      }
+      // This tab's game stays kept under its owner: the tab's record may
+      // be gone (refused by a full storage) while the last game is kept.
+      last.renew();
       offerStays = true;
       start(taken.record, LINKED, false).catch(fail);
     });

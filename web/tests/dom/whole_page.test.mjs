@@ -402,3 +402,28 @@ test('Load game offers to continue the game it replaces, only where one is kept'
   }
 });
 
+test("a link opened in a tab whose storage refused its record keeps the tab's game", { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  // Room for the tab's own name, not for a record of a dozen lines.
+  stores.session = storage(20);
+  const lines = ['n', 'c', ...Array(10).fill('i')];
+  let p = await openPage(stores);
+  for (const line of lines) {
+    await p.enter(line);
+  }
+  assert.equal(stores.session.getItem(RECORD), null);
+  p.close();
+  const address = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'https://verdane.test/index.html');
+  p = await openPage(stores, { address });
+  await p.enter('s');
+  // The linked game ends: the newest kept is then the tab's own.
+  await p.enter('q');
+  await p.end('q');
+  p.close();
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  await p.press('continue');
+  assert.equal(stores.session.getItem(RECORD), `${lines.join('\n')}\n`, "the linked game took the tab's game's place");
+  p.close();
+});
