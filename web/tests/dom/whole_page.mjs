@@ -114,18 +114,23 @@ export async function openPage(stores, { address = 'https://verdane.test/index.h
     element: (id) => window.document.getElementById(id),
     flags: () => window.verdane,
     log: () => window.verdane.logText(),
-    // A line typed and entered, and the game waiting again.
+    // A line typed and entered, and the game waiting again, its new
+    // screen drawn (the program may have read the line and waited again
+    // before the flags are next looked at: a screen drawn since tells).
     async enter(text) {
       const before = window.verdane.runs;
+      const drawn = window.verdaneRecorder.drawnAt.length;
       const field = p.element('line');
       field.value = text;
       p.element('command').requestSubmit();
+      await until(() => window.verdaneRecorder.drawnAt.length > drawn);
       await p.waiting(before);
     },
     async waiting(runs = window.verdane?.runs ?? 0) {
       for (const start = Date.now(); ;) {
         const flags = window.verdane;
         if (flags && flags.runs >= runs && flags.waiting && flags.settled) {
+          p.shown();
           return;
         }
         assert.ok(Date.now() - start < 10000, 'the game did not wait for a line within 10 s');
@@ -163,6 +168,11 @@ export async function openPage(stores, { address = 'https://verdane.test/index.h
       p.element('line').value = text;
       p.element('command').requestSubmit();
       await until(() => window.verdane.ended);
+      p.shown();
+    },
+    // The page shows all the game wrote, nothing left to draw.
+    shown() {
+      assert.equal(p.element('console').textContent, p.log(), 'the page does not show all the game wrote');
     },
     status: () => p.element('status').textContent,
     // The last screen the log shows: its last lines, as many as the title's.
