@@ -245,3 +245,16 @@ test('a game played back hides the console until it is there, then says where it
   assert.equal(p.status(), LOADED);
   p.close();
 });
+
+test('each screen takes its own keys, and the field has the typing from the first', { skip: unbuilt }, async () => {
+  const p = await openPage(browserStores());
+  const keys = () => enabled(p).map((button) => button.dataset.key).sort().join('');
+  assert.equal(p.window.document.activeElement, p.element('line'));
+  // The title's: N for a new game, H for help, Q to quit.
+  assert.equal(keys(), 'hnq');
+  await p.enter('n');
+  await p.enter('c');
+  // A square's: the four ways, Info, Quit.
+  assert.equal(keys(), 'einqsw');
+  p.close();
+});

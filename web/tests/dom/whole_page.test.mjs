@@ -7,7 +7,7 @@ import { test } from 'node:test';
 import { SQUARE, browserStores, heldIndexedDB, openPage, unbuilt, until } from './whole_page.mjs';
 import { storage } from '../unit/fixtures.mjs';
 import { linkOf } from '../../src/links.js';
-import { RECORD } from '../../src/reload.js';
+import { RECORD, REFUSED } from '../../src/reload.js';
 import { BACK } from '../../src/game.js';
 
 test('Load game during a game: the loaded game is what plays, is kept, and comes back after a reload', { skip: unbuilt }, async () => {
@@ -425,5 +425,38 @@ test("a link opened in a tab whose storage refused its record keeps the tab's ga
   await until(() => p.flags().offerKnown);
   await p.press('continue');
   assert.equal(stores.session.getItem(RECORD), `${lines.join('\n')}\n`, "the linked game took the tab's game's place");
+  p.close();
+});
+
+test('a reload of a long game shows what the game showed: its screen, and what came before it once', { skip: unbuilt }, async () => {
+  // More lines than a reload hands over one at a time, each echoed as no
+  // other is.
+  const lines = ['n', 'c', ...Array.from({ length: 400 }, (_, at) => `x${at}`)];
+  const all = `${lines.join('\n')}\n`;
+  const stores = browserStores();
+  let p = await openPage(stores, { early: lines });
+  await until(() => stores.session.getItem(RECORD) === all && p.flags().waiting);
+  await p.enter('e');
+  const straight = p.log();
+  p.close();
+  p = await openPage(stores);
+  const back = p.log();
+  assert.ok(back.length > 8000 && straight.endsWith(back), 'the reload shows other than the end of what the game showed');
+  assert.ok(straight.endsWith(p.screen()));
+  assert.equal(p.status(), BACK);
+  await p.enter('w');
+  assert.ok(p.log().startsWith(back), 'what came before the screen was drawn again');
+  assert.notEqual(p.status(), BACK, 'the reload still said after a line');
+  p.close();
+});
+
+test('a reload where the storage refuses the record says so', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  stores.session = storage(6);
+  const p = await openPage(stores);
+  for (const line of ['n', 'c', 'e', 'w']) {
+    await p.enter(line);
+  }
+  assert.equal(p.status(), REFUSED);
   p.close();
 });
