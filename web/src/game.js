@@ -17,8 +17,6 @@
 //                             false once stop() has ended the game first
 //   record()                  every line handed over, as a byte string
 //   save()                    its record kept for a reload, now
-//   screen()                  the screen the program waits on (or ended
-//                             with), without the echo of a line
 //   heard                     the screens said, to hear again (review.js)
 //   keep()                    kept as the last game now, where it is one
 //   transcript(module)        the whole game's text as the page showed it (a Blob)
@@ -88,7 +86,6 @@ export function createGame(parts, saved = '', backNotice = BACK, kept = true) {
     },
     record: () => game.typed,
     save: () => game.reload.save(game.typed),
-    screen: () => game.current,
     heard: game.heard,
     keep() {
       if (game.worthKeeping && !game.finished) {
@@ -350,9 +347,6 @@ function keep(game) {
 // for a reload or as the last game; only Undo takes it back.
 async function ended(game, program) {
   game.log.write(game.text.end());
-  if (game.sinceWait.trim().length > 0) {
-    game.current = lastScreen(game.sinceWait);
-  }
   game.log.draw();
   game.hook.flags.memoryBytes = program.memoryBytes;
   await nextFrame();
