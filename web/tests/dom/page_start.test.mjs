@@ -257,4 +257,12 @@ test('each screen takes its own keys, and the field has the typing from the firs
   // A square's: the four ways, Info, Quit.
   assert.equal(keys(), 'einqsw');
   p.close();
+  // A blank Enter is a line too: Undo takes it back, at the end too.
+  const q = await openPage(browserStores());
+  await q.enter('');
+  assert.ok(!q.element('undo').disabled, 'no Undo of a blank line');
+  q.flags().endInput();
+  await until(() => q.flags().ended);
+  assert.ok(!q.element('undo').disabled, 'no Undo of a blank line at the end');
+  q.close();
 });

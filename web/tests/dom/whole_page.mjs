@@ -80,7 +80,15 @@ export async function openPage(stores, { address = 'https://verdane.test/index.h
   if (early) {
     window.verdaneEarly = early;
   }
-  window.verdaneRecorder = { output: [], drawnAt: [], enterAt: [] };
+  // Each screen drawn also leaves what the console then showed.
+  const drawnAt = [];
+  const drawn = [];
+  const log = window.document.getElementById('console');
+  drawnAt.push = (...times) => {
+    drawn.push(log.textContent);
+    return Array.prototype.push.apply(drawnAt, times);
+  };
+  window.verdaneRecorder = { output: [], drawnAt, enterAt: [] };
   window.Range.prototype.getBoundingClientRect = () => ({ top: 0, bottom: 0, height: 0, left: 0, right: 0, width: 0 });
   for (const name of ['window', 'document', 'Node', 'NodeFilter', 'location', 'history', 'navigator']) {
     Object.defineProperty(globalThis, name, { value: name === 'window' ? window : window[name], configurable: true, writable: true });
@@ -175,6 +183,8 @@ export async function openPage(stores, { address = 'https://verdane.test/index.h
       assert.equal(p.element('console').textContent, p.log(), 'the page does not show all the game wrote');
     },
     status: () => p.element('status').textContent,
+    // What the console showed as each screen was drawn, in turn.
+    drawn,
     // The last screen the log shows: its last lines, as many as the title's.
     screen: () => p.log().split('\n').slice(-25).join('\n'),
     // The page goes (its pagehide), its timers and listeners with it.

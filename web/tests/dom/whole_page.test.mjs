@@ -428,26 +428,62 @@ test("a link opened in a tab whose storage refused its record keeps the tab's ga
   p.close();
 });
 
-test('a reload of a long game shows what the game showed: its screen, and what came before it once', { skip: unbuilt }, async () => {
+test('a reload of a long game shows what the game showed: its screen, and what came before it once', { skip: unbuilt }, async (t) => {
+  const { instantiate } = WebAssembly;
+  t.after(() => { WebAssembly.instantiate = instantiate; });
+  let runs = 0;
+  WebAssembly.instantiate = (...args) => {
+    runs += 1;
+    return instantiate(...args);
+  };
   // More lines than a reload hands over one at a time, each echoed as no
-  // other is.
-  const lines = ['n', 'c', ...Array.from({ length: 400 }, (_, at) => `x${at}`)];
-  const all = `${lines.join('\n')}\n`;
-  const stores = browserStores();
-  let p = await openPage(stores, { early: lines });
-  await until(() => stores.session.getItem(RECORD) === all && p.flags().waiting);
-  await p.enter('e');
-  const straight = p.log();
-  p.close();
-  p = await openPage(stores);
-  const back = p.log();
-  assert.ok(back.length > 8000 && straight.endsWith(back), 'the reload shows other than the end of what the game showed');
-  assert.ok(straight.endsWith(p.screen()));
-  assert.equal(p.status(), BACK);
-  await p.enter('w');
-  assert.ok(p.log().startsWith(back), 'what came before the screen was drawn again');
-  assert.notEqual(p.status(), BACK, 'the reload still said after a line');
-  p.close();
+  // other is: played back once. Then as many more blank lines, which write
+  // nothing: what the last lines showed is not theirs alone, and the game
+  // is played back again for it, line by line.
+  const distinct = ['n', 'c', ...Array.from({ length: 400 }, (_, at) => `x${at}`)];
+  for (const [lines, playbacks] of [[distinct, 1], [[...distinct, ...Array(300).fill('')], 2]]) {
+    const all = `${lines.join('\n')}\n`;
+    const stores = browserStores();
+    let p = await openPage(stores, { early: lines });
+    await until(() => stores.session.getItem(RECORD) === all && p.flags().waiting);
+    await p.enter('e');
+    const straight = p.log();
+    const screenKeys = [...p.window.document.querySelectorAll('#controls button[data-key]')].map((b) => b.disabled);
+    // Then more lines at once than the reload keeps of what a game shows.
+    const more = Array.from({ length: 30 }, (_, at) => `y${at}`);
+    for (const line of more) {
+      p.element('line').value = line;
+      p.element('command').requestSubmit();
+    }
+    await until(() => stores.session.getItem(RECORD) === `${all}e\n${more.join('\n')}\n` && p.flags().settled);
+    const end = p.log().lastIndexOf(straight.slice(-2000)) + 2000;
+    const added = p.log().slice(end);
+    p.close();
+    stores.session.setItem(RECORD, `${all}e\n`);
+    runs = 0;
+    p = await openPage(stores);
+    assert.equal(runs, playbacks, `${lines.length} lines: how many times the game was played`);
+    const back = p.log();
+    assert.ok(back.length > 8000 && straight.endsWith(back), 'the reload shows other than the end of what the game showed');
+    assert.equal(straight.at(-back.length - 1), '\n', 'the reload shows a line cut');
+    // The screen first, alone, whole lines; what came before, after that.
+    const [first] = p.drawn;
+    assert.ok(first.length < 2000 && back.endsWith(first) && back.at(-first.length - 1) === '\n',
+              `drawn first: ${first.length} characters of ${back.length}`);
+    assert.ok(straight.endsWith(p.screen()));
+    assert.deepEqual([...p.window.document.querySelectorAll('#controls button[data-key]')].map((b) => b.disabled),
+                     screenKeys, 'the reload took other keys than the screen does');
+    assert.equal(p.status(), BACK);
+    for (const line of more) {
+      p.element('line').value = line;
+      p.element('command').requestSubmit();
+    }
+    await until(() => stores.session.getItem(RECORD) === `${all}e\n${more.join('\n')}\n` && p.flags().settled);
+    assert.ok(added.length > 20000);
+    assert.equal(p.log(), back + added, 'after the reload, lines show other than they did before');
+    assert.notEqual(p.status(), BACK, 'the reload still said after a line');
+    p.close();
+  }
 });
 
 test('a reload where the storage refuses the record says so', { skip: unbuilt }, async () => {
@@ -458,5 +494,97 @@ test('a reload where the storage refuses the record says so', { skip: unbuilt },
     await p.enter(line);
   }
   assert.equal(p.status(), REFUSED);
+  p.close();
+});
+
+test("Save transcript is the game's text as the page showed it: bytes no key types, the end of input", { skip: unbuilt }, async () => {
+  const p = await openPage(browserStores());
+  for (const line of ['n', 'c']) {
+    await p.enter(line);
+  }
+  // A line of bytes no keyboard types (a control, and the two bytes of a
+  // character, typed one at a time), then the end of input, as a tool
+  // sends them.
+  p.flags().typeBytes([1, 0xc3, 0xa9]);
+  await p.enter('');
+  p.flags().endInput();
+  await until(() => p.flags().ended);
+  p.shown();
+  assert.equal(await p.transcript(), p.log());
+  p.close();
+});
+
+test('the end of input on the first screen: a game with no line, nothing to take back', { skip: unbuilt }, async () => {
+  const p = await openPage(browserStores());
+  p.flags().endInput();
+  await until(() => p.flags().ended);
+  assert.ok(p.element('undo').disabled, 'Undo of a game with no line');
+  assert.ok(!p.element('again').hidden);
+  p.close();
+});
+
+test("what tests and tools read of the page: every chunk of output, each Enter, each screen drawn, the replay's time", { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  let p = await openPage(stores);
+  const recorder = p.window.verdaneRecorder;
+  for (const line of ['n', 'c', 'e']) {
+    await p.enter(line);
+  }
+  assert.equal(recorder.enterAt.length, 3);
+  assert.equal(recorder.drawnAt.length, 4, 'a screen drawn for the title and each line');
+  const output = new TextDecoder().decode(Buffer.concat(recorder.output.map((chunk) => Buffer.from(chunk))));
+  // The log is the output and the echo of each line.
+  assert.equal(output.length + 'n\nc\ne\n'.length, p.log().length);
+  assert.ok(output.includes(SQUARE));
+  assert.ok(p.flags().memoryBytes > 0);
+  assert.equal(p.flags().replayMs, null);
+  p.close();
+  p = await openPage(stores);
+  const { replayMs, restoreMs } = p.flags();
+  assert.ok(Number.isFinite(replayMs) && replayMs >= 0 && restoreMs >= replayMs, `${replayMs} ms, ${restoreMs} ms`);
+  p.close();
+});
+
+test('while the program runs, tools see it is not waiting, then that it waits again', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  const p = await openPage(stores);
+  await p.enter('n');
+  await p.enter('c');
+  const lines = Array.from({ length: 3000 }, (_, at) => (at % 2 ? 'i' : 'x'));
+  for (const line of lines) {
+    p.element('line').value = line;
+    p.element('command').requestSubmit();
+  }
+  const seen = new Set();
+  await until(() => {
+    seen.add(`${p.flags().waiting} ${p.flags().settled}`);
+    return stores.session.getItem(RECORD)?.length === 4 + 2 * lines.length && p.flags().settled;
+  });
+  assert.ok(seen.has('false false'), [...seen].join(', '));
+  p.close();
+});
+
+test('a game ended by lines typed ahead, before it ever waited, can be taken back', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  const p = await openPage(stores, { early: ['n', 'c', 'q', 'q'], wait: false });
+  await until(() => p.flags()?.ended);
+  assert.ok(!p.element('undo').disabled, 'no Undo at the end');
+  await p.press('undo');
+  assert.equal(stores.session.getItem(RECORD), 'n\nc\nq\n');
+  p.close();
+});
+
+test('a game of one blank line, reloaded, is kept as the last game once it has another', { skip: unbuilt }, async () => {
+  const stores = browserStores();
+  stores.session.setItem(RECORD, '\n');
+  let p = await openPage(stores);
+  await p.enter('h');
+  p.close();
+  stores.session = storage();
+  p = await openPage(stores);
+  await until(() => p.flags().offerKnown);
+  assert.ok(p.offered());
+  await p.press('continue');
+  assert.equal(stores.session.getItem(RECORD), '\nh\n');
   p.close();
 });
