@@ -373,15 +373,27 @@ def main():
     known = equivalents(top)
     originals = {path: open(path).read().split('\n') for path in files}
 
+    def key(path, number, what):
+        return f'{path}: {what}: {originals[path][number].strip()}'
+
     def judged(path, number, what):
-        return f'{path}: {what}: {originals[path][number].strip()}' in known
+        return key(path, number, what) in known
+    # An entry names its line by its text: where two mutants share it, it is
+    # not known which was judged, and both are run (one that survives counts
+    # as judged).
+    shared = {}
+    for path, number, what, _ in todo:
+        shared[key(path, number, what)] = shared.get(key(path, number, what), 0) + 1
+    for entry in sorted(k for k, count in shared.items() if count > 1 and k in known):
+        print(f'run though judged: "{entry}" is the change of {shared[entry]} mutants', flush=True)
     table = {}
     for path in files:
         table[path] = {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0}
     if not args.equivalents:
-        for path, number, what, _ in todo:
-            table[path]['equivalent'] += judged(path, number, what)
-        todo = [item for item in todo if not judged(*item[:3])]
+        unrun = [item for item in todo if judged(*item[:3]) and shared[key(*item[:3])] == 1]
+        for path, *_ in unrun:
+            table[path]['equivalent'] += 1
+        todo = [item for item in todo if item not in unrun]
     began = time.monotonic()
     skipped = sum(row['equivalent'] for row in table.values())
     print(f'{len(todo)} mutants of {len(files)} files'
