@@ -156,10 +156,8 @@ function page() {
     files.offer(last.kept().length > 0);
   }
 
-  lifecycle.onAgain(() => {
-    last.forget();
-    replace('');
-  });
+  // Play again: the game has ended, and is forgotten already.
+  lifecycle.onAgain(() => replace(''));
   files = createFiles({
     transcript: element('save-transcript'),
     save: element('save-game'),
