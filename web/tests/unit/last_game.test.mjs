@@ -151,6 +151,8 @@ test('each failure is said truly, once, and nothing fails', () => {
   full.keep('n\nc\nw\nw\nw\nw\nw\nw\nw\n');
   assert.equal(full.takeNotice(), FULL);
   assert.equal(full.takeNotice(), '');
+  full.keep('n\nc\nw\nw\nw\nw\nw\nw\nw\nw\n');
+  assert.equal(full.takeNotice(), '', 'said again at the next line');
   const denied = () => { throw new DOMException('denied', 'SecurityError'); };
   const none = createLastGame(denied, null, denied);
   none.keep('n\n');
@@ -204,4 +206,22 @@ test('of a game in both stores the newer is taken, and each store fails on its o
   const later = createLastGame(() => storage(0), null, () => storage(), durableCopy(copyOfFull.kept));
   await later.ready;
   assert.equal(later.kept(), 'n\nc\n');
+});
+
+test('a game too long to keep takes its shorter copy with it; one at the limit is kept', () => {
+  const { tab } = browser();
+  const a = tab().last;
+  a.keep('n\nc\n');
+  a.keep('w\n'.repeat(RECORD_LIMIT / 2 + 1));
+  assert.equal(tab().last.kept(), '', 'the game is offered as it was before it grew too long');
+  a.keep('w\n'.repeat(RECORD_LIMIT / 2));
+  assert.equal(tab().last.kept().length, RECORD_LIMIT);
+});
+
+test("a value not of the page's making is never offered as a game", () => {
+  for (const value of ['12', 'n\nc\n', 'soon\nn\nc\n']) {
+    const { local, tab } = browser();
+    local.setItem(`${LAST_GAME}.0123456789abcdef`, value);
+    assert.equal(tab().last.kept(), '', JSON.stringify(value));
+  }
 });
