@@ -33,6 +33,16 @@ test('a link with no game, a damaged one, a huge one', async () => {
   const changed = good.slice(0, -3) + (good.at(-3) === 'A' ? 'B' : 'A') + good.slice(-2);
   const zeros = fragmentOf(await linkOf(new Uint8Array(RECORD_LIMIT + 1), ADDRESS));
   const blank = fragmentOf(await linkOf(new TextEncoder().encode('\n\n  \n'), ADDRESS));
+  // The same bytes in plain base64 (+ and / for - and _), as a mailer
+  // might rewrite it: not the page's link.
+  let plain = null;
+  for (let lines = 0; plain === null; ++lines) {
+    const text = fragmentOf(await linkOf(new TextEncoder().encode(`n\nc\n${'w\ne\n'.repeat(lines)}`), ADDRESS))
+      .slice(LINK_FIELD.length);
+    if (/[-_]/.test(text) && text.length % 4 !== 1) {
+      plain = LINK_FIELD + text.replaceAll('-', '+').replaceAll('_', '/');
+    }
+  }
   assert.equal(linkedGame(''), null);
   assert.equal(linkedGame('#top'), null);
   // As long as a link may be: looked at (and found damaged), not refused.
@@ -49,6 +59,7 @@ test('a link with no game, a damaged one, a huge one', async () => {
     ['cut short', good.slice(0, -4), DAMAGED],
     ['one character changed', changed, DAMAGED],
     ['no typed line in it', blank, DAMAGED],
+    ['plain base64', plain, DAMAGED],
     ['more than a game holds, unpacked', zeros, TOO_LONG],
     ['too long to unpack at all', LINK_FIELD + 'A'.repeat(2 * RECORD_LIMIT + 4), TOO_LONG],
   ]) {
