@@ -26,17 +26,25 @@ function fixture(body, handed = []) {
     echo: (line) => echoed.push(line.echo),
   };
   const program = createSystem(io);
+  // Where each unwind found its data's pointer and end; asyncify then moves
+  // the pointer on as it saves the stack.
+  const saved = [];
   program.attach({
     memory,
     _start: () => body(program.calls, new DataView(memory.buffer), (ms) => { clock += ms; }),
     verdane_paused_stack: () => STACK,
     verdane_paused_stack_size: () => 1024,
-    asyncify_start_unwind: () => log.push('unwind'),
+    asyncify_start_unwind: (at) => {
+      const view = new DataView(memory.buffer);
+      saved.push([at, view.getUint32(at, true), view.getUint32(at + 4, true)]);
+      view.setUint32(at, view.getUint32(at, true) + 200, true);
+      log.push('unwind');
+    },
     asyncify_stop_unwind: () => log.push('stop unwind'),
     asyncify_start_rewind: () => log.push('rewind'),
     asyncify_stop_rewind: () => log.push('stop rewind'),
   });
-  return { program, memory, lines, written, echoed, log };
+  return { program, memory, lines, written, echoed, log, saved };
 }
 
 // Buffers of `sizes` at 1000, 2000, …, listed at 100; the count read at 96.
@@ -130,6 +138,20 @@ test('a read with no line pauses the program, and it goes on with the line', () 
   assert.equal(starts, 2);
   assert.equal(reads[1].text, 'n\n');
   assert.equal(program.exitCode, 0);
+});
+
+test('each pause saves the stack into the paused stack from its start, up to its end', () => {
+  const { program, lines, saved } = fixture((calls, view) => {
+    readInto(calls, view, [16]);
+    readInto(calls, view, [16]);
+  });
+  assert.equal(program.run(), 'line');
+  lines.hand(line('n\n'));
+  assert.equal(program.run(), 'line');
+  assert.ok(saved.length >= 2);
+  for (const each of saved) {
+    assert.deepEqual(each, [STACK, STACK + 8, STACK + 1024]);
+  }
 });
 
 test('a run longer than its slice pauses for breath at its next read', () => {
