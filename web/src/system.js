@@ -84,7 +84,7 @@ export function createSystem(io) {
     view.setUint32(stack + 4, stack + exports.verdane_paused_stack_size(), true);
     exports.asyncify_start_unwind(stack);
     paused = until;
-    return 0;
+    return 0; // never read: the program is unwinding
   }
 
   // The line is echoed when the program reads it, as a terminal shows a line

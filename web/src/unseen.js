@@ -48,7 +48,7 @@ export async function transcriptOf(module, items) {
     output: (bytes) => { text += output.of(bytes); },
     echo: (echo) => { text += echo; },
   }, TRANSCRIPT_SLICE_MS, () => {
-    part();
+    part(); // each slice's text a part of its own
     return breathe();
   });
   text += output.end();
