@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { page } from './page.mjs';
 import { createLogView } from '../../src/log_view.js';
 import { promptEnds } from '../../src/screen.js';
-import { KEEP, KEEP_LINES, breaksIn } from '../../src/scrollback.js';
+import { KEEP, KEEP_LINES, breaksIn, tailStart, trimOf } from '../../src/scrollback.js';
 
 const transcripts = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../../tests/transcripts');
 const output = (name) => fs.readFileSync(path.join(transcripts, `${name}.screens`), 'latin1');
@@ -178,6 +178,9 @@ test('the log is trimmed once it holds more than twice its bounds, not before', 
     assert.ok(all.endsWith(kept));
     if (trimmed) {
       assert.ok(kept.length <= KEEP + 1 && breaksIn(kept) <= KEEP_LINES + 1, `${what}: ${kept.length} kept`);
+      // Each draw a block: the oldest of them go whole, as the rule says.
+      const drawn = [...blocks, extra];
+      assert.equal(kept, drawn.slice(trimOf(drawn).drop).join(''), `${what}: other blocks kept`);
     }
   }
 });
@@ -193,6 +196,7 @@ test('one block longer than the log keeps: its last lines stay, with their headi
   const kept = p.log.textContent;
   const all = TITLE + flood;
   assert.ok(all.endsWith(kept) && all[all.length - kept.length - 1] === '\n', 'the log kept does not start at a line');
+  assert.equal(kept.length, flood.length - tailStart(flood), 'the block cut elsewhere than the rule says');
   assert.ok(breaksIn(kept) <= KEEP_LINES, `${breaksIn(kept)} lines kept`);
   assert.ok(breaksIn(kept) > KEEP_LINES - TITLE_LINES.length, `only ${breaksIn(kept)} lines kept`);
   const firsts = kept.split('\n').filter((line) => line === TITLE_LINES[0]).length;
@@ -200,6 +204,19 @@ test('one block longer than the log keeps: its last lines stay, with their headi
   assert.ok(p.headings().every(([level, text]) => level === '2' && text === TITLE_LINES[0]));
   const seen = p.seen().split('\n');
   assert.equal(seen.length - seen.lastIndexOf(TITLE_LINES[0]), shownOf(20), 'the last screen is not fitted');
+});
+
+test('a block longer than the log keeps is cut where the rule says, to the character', () => {
+  // Lines none of which is blank: a cut a character off shows.
+  const flood = Array.from({ length: 3 * KEEP_LINES }, (_, at) => `line ${at}\n`).join('');
+  for (const before of [[], ['first\n'], ['first\n', 'second\n']]) {
+    const p = logPage();
+    for (const text of [...before, flood]) {
+      p.view.write(text);
+      p.view.draw();
+    }
+    assert.equal(p.log.textContent, flood.slice(tailStart(flood)), `after ${before.length} blocks`);
+  }
 });
 
 test('a game played back: what it showed before its screen goes above it, and nothing before a screen', () => {
