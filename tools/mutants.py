@@ -37,7 +37,8 @@ tools/mutants_equivalent.txt ("FILE: CHANGE: THE LINE AS IT STANDS  # why",
 so that an entry follows its line when lines move); they are counted
 apart. The score is killed / (killed + survived).
 
-  tools/mutants.py [--jobs N] [--browsers] [--list] [--only LIST] [FILE...]
+  tools/mutants.py [--jobs N] [--browsers [--browser-jobs N]] [--list] [--only LIST]
+                   [--equivalents] [FILE...]
 
 With no FILE, every file of src/ and web/src/, and the service worker. Run
 from the tree's top, on a tree whose test preset has been built (and the
@@ -56,6 +57,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 CPP_SWAPS = [
@@ -179,8 +181,9 @@ def test_mutant(work, path, line, browsers):
         env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else None
         chosen = node_reach.tests_of(path, line)
         for test_file, names in chosen:
-            # (a few seconds at most: 30 s is a mutant that hangs)
-            if run(['node', '--test', f'--test-name-pattern={pattern_of(names)}', test_file], work, 30, env) != 0:
+            # (the whole page's file takes 10 s alone, more on a busy
+            # machine: 120 s is a mutant that hangs)
+            if run(['node', '--test', f'--test-name-pattern={pattern_of(names)}', test_file], work, 120, env) != 0:
                 return 'killed'
         if not chosen and not browsers:
             return 'unreached: no Node test runs the line'
@@ -194,6 +197,11 @@ def test_mutant(work, path, line, browsers):
     if sections == []:
         return 'unreached: no browser check runs the line' if kind != 'js' or chosen else \
             'unreached: no test runs the line'
+    with browser_slots:
+        return in_browser(work, kind, sections)
+
+
+def in_browser(work, kind, sections):
     if run(['cmake', '--build', 'build/web', '-j', '2'], work, 600) != 0:
         return 'stillborn'
     # Each browser test stops at its first failing check, and leaves out
@@ -248,6 +256,8 @@ class Reach:
 
 
 reach = Reach()
+# How many mutants are in a browser at once (--browser-jobs).
+browser_slots = threading.BoundedSemaphore(1)
 
 
 def pattern_of(names):
@@ -353,6 +363,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('--jobs', type=int, default=max(1, (os.cpu_count() or 2) // 2))
     parser.add_argument('--browsers', action='store_true')
+    parser.add_argument('--browser-jobs', type=int, default=None,
+                        help='how many of the jobs may be in a browser at once (a Chromium uses several cores; '
+                             'half the jobs by default)')
     parser.add_argument('--list', action='store_true', help='count the mutants, and stop')
     parser.add_argument('--only', help='a file of mutants to run, one "FILE:LINE: CHANGE" a line '
                                        '(such as the survivors of an earlier run)')
@@ -361,6 +374,8 @@ def main():
     parser.add_argument('files', nargs='*')
     args = parser.parse_args()
     top = os.getcwd()
+    global browser_slots
+    browser_slots = threading.BoundedSemaphore(args.browser_jobs or max(1, args.jobs // 2))
     files = args.files or every_file()
     todo = [(path, *m) for path in files for m in mutants_of(path)]
     if not args.browsers:
