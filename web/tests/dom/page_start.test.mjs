@@ -115,10 +115,7 @@ test('Copy game link: nothing at the title, a link that plays the game on, and a
 
 test('a file or a link that holds no game is refused, and the game in the tab plays on', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   const left = p.screen();
   const chooser = p.element('game-file');
   Object.defineProperty(chooser, 'files', { value: [new Blob([''])], configurable: true });
@@ -137,10 +134,7 @@ test('a file or a link that holds no game is refused, and the game in the tab pl
 
 test('Play again after the end starts a new game at the title, with nothing of the last', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  const p = await openPage(stores);
-  for (const line of ['n', 'c', 'e', 'q']) {
-    await p.enter(line);
-  }
+  const p = await openPage(stores, { play: ['n', 'c', 'e', 'q'] });
   await p.end('q');
   assert.equal(p.status(), ENDED);
   assert.ok(p.element('line').disabled, 'the field takes lines after the end');
@@ -156,10 +150,7 @@ test('Play again after the end starts a new game at the title, with nothing of t
 });
 
 test('Undo at the end: the end taken back, the game plays on', { skip: unbuilt }, async () => {
-  const p = await openPage(browserStores());
-  for (const line of ['n', 'c', 'q']) {
-    await p.enter(line);
-  }
+  const p = await openPage(browserStores(), { play: ['n', 'c', 'q'] });
   await p.end('q');
   await p.press('undo');
   assert.ok(p.element('again').hidden, 'Play again still offered');
@@ -200,10 +191,7 @@ test('lines to recall: Load game starts afresh, Undo brings back the line it too
   p.close();
   // After a reload, whose page has no lines to recall of its own.
   const stores = browserStores();
-  let q = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await q.enter(line);
-  }
+  let q = await openPage(stores, { play: ['n', 'c', 'e'] });
   q.close();
   q = await openPage(stores);
   await q.press('undo');

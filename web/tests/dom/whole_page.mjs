@@ -65,10 +65,11 @@ afterEach(() => {
 // promise of it), `clipboard` the browser's navigator.clipboard; in a
 // browser with no WebAssembly where `webAssembly` is false; its script run
 // while the page is still parsed where `loading` is true; `before(window)`
-// called just before its script runs.
+// called just before its script runs; the lines of `play` then entered, one
+// screen at a time.
 export async function openPage(stores, { address = 'https://verdane.test/index.html', early, program = module,
                                          wait = true, clipboard, webAssembly = true, loading = false,
-                                         before } = {}) {
+                                         before, play = [] } = {}) {
   const dom = new JSDOM(html, { url: address, pretendToBeVisual: true });
   const { window } = dom;
   for (const [name, value] of [['sessionStorage', stores.session], ['localStorage', stores.local],
@@ -199,6 +200,18 @@ export async function openPage(stores, { address = 'https://verdane.test/index.h
   if (wait) {
     await p.waiting(1);
   }
+  for (const line of play) {
+    await p.enter(line);
+  }
+  return p;
+}
+
+// The page opened in a new tab of the same browser (a session storage of
+// its own), once it knows whether it offers the last game.
+export async function newTab(stores, options) {
+  stores.session = storage();
+  const p = await openPage(stores, options);
+  await until(() => p.flags().offerKnown);
   return p;
 }
 

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 // First: the page's own modules are to find what it sets for them.
-import { SQUARE, browserStores, heldIndexedDB, openPage, unbuilt, until } from './whole_page.mjs';
+import { SQUARE, browserStores, heldIndexedDB, newTab, openPage, unbuilt, until } from './whole_page.mjs';
 import { storage } from '../unit/fixtures.mjs';
 import { linkOf } from '../../src/links.js';
 import { RECORD, REFUSED } from '../../src/reload.js';
@@ -12,10 +12,7 @@ import { BACK } from '../../src/game.js';
 
 test('Load game during a game: the loaded game is what plays, is kept, and comes back after a reload', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   await p.load('n\nc\nw\n');
   assert.ok(p.log().includes('To the North is grassland'), 'the loaded game is not at its screen');
   await p.enter('e');
@@ -28,10 +25,7 @@ test('Load game during a game: the loaded game is what plays, is kept, and comes
 
 test('Continue: the game set aside by Load game comes back where it was, and plays on', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  const p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  const p = await openPage(stores, { play: ['n', 'c', 'e'] });
   const left = p.screen();
   await p.load('n\nc\nw\n');
   assert.ok(p.offered(), 'the game set aside is not offered');
@@ -45,10 +39,7 @@ test('Continue: the game set aside by Load game comes back where it was, and pla
 
 test('Undo takes the last line back, names it, and a reload comes back to the game without it', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c'] });
   const before = p.screen();
   await p.enter('w');
   await p.press('undo');
@@ -63,10 +54,7 @@ test('Undo takes the last line back, names it, and a reload comes back to the ga
 
 test('a reload comes back to the screen the game was at, its lines kept', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'w', 'i']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'w', 'i'] });
   const left = p.screen();
   p.close();
   p = await openPage(stores);
@@ -79,15 +67,10 @@ test('a reload comes back to the screen the game was at, its lines kept', { skip
 
 test('a new tab offers the last game, until its own game has reached a square', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   p.close();
   // Another tab: the browser's storage, a tab's storage of its own.
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   assert.ok(p.offered(), 'the last game is not offered in a new tab');
   await p.enter('n');
   assert.ok(p.offered(), 'a key on the title took the last game away');
@@ -96,9 +79,7 @@ test('a new tab offers the last game, until its own game has reached a square', 
   assert.ok(!p.offered(), 'the last game still offered once the new game is one');
   p.close();
   // The tab after that offers the newest game: the one that reached a square.
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   await p.press('continue');
   assert.equal(stores.session.getItem(RECORD), 'n\nc\n');
   assert.notEqual(p.screen(), title);
@@ -118,9 +99,7 @@ test('Undo keeps the last game as it now stands; the first line taken back leave
       await p.press('undo');
     }
     p.close();
-    stores.session = storage();
-    p = await openPage(stores);
-    await until(() => p.flags().offerKnown);
+    p = await newTab(stores);
     assert.equal(p.offered(), offered !== null, `after ${lines} and ${undos} Undo`);
     if (offered !== null) {
       await p.press('continue');
@@ -132,10 +111,7 @@ test('Undo keeps the last game as it now stands; the first line taken back leave
 
 test('a game as a link plays, the address loses it, and the game in the tab is offered still', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   p.close();
   const address = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'https://verdane.test/index.html');
   p = await openPage(stores, { address });
@@ -160,22 +136,13 @@ test('lines entered before the script ran are played, in order, once the game is
 });
 
 test('Save transcript: a game reloaded midway gives what the same game played straight does', { skip: unbuilt }, async () => {
-  let p = await openPage(browserStores());
-  for (const line of ['n', 'c', 'w', 'i', 'x', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(browserStores(), { play: ['n', 'c', 'w', 'i', 'x', 'e'] });
   const straight = await p.transcript();
   p.close();
   const stores = browserStores();
-  p = await openPage(stores);
-  for (const line of ['n', 'c', 'w']) {
-    await p.enter(line);
-  }
+  p = await openPage(stores, { play: ['n', 'c', 'w'] });
   p.close();
-  p = await openPage(stores);
-  for (const line of ['i', 'x', 'e']) {
-    await p.enter(line);
-  }
+  p = await openPage(stores, { play: ['i', 'x', 'e'] });
   assert.equal(await p.transcript(), straight);
   assert.ok(straight.includes('SUBSCREEN') && straight.includes('To the North is grassland'), straight.slice(0, 200));
   p.close();
@@ -198,19 +165,14 @@ test('the end of a game: nothing of it kept, and Undo takes the end back', { ski
   assert.ok(p.screen().includes("Type 'N' for New Game"), 'Undo at the end did not come back to the title');
   await p.end('q');
   p.close();
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   assert.ok(!p.offered(), 'a game that has ended is offered as the last game');
   p.close();
 });
 
 test('a line entered as the page goes is kept for the reload, though the game had not read it', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c'] });
   p.element('line').value = 'w';
   p.element('command').requestSubmit();
   p.close();
@@ -249,9 +211,7 @@ test('Load game while lines are still being read: the old game stops there, and 
   assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\n', 'the old game ran on and kept its lines over the loaded one');
   assert.ok(p.screen().includes('To the North is grassland'), 'the old game drew over the loaded one');
   p.close();
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   await p.press('continue');
   assert.equal(stores.session.getItem(RECORD), all, 'the game set aside lost lines');
   p.close();
@@ -259,10 +219,7 @@ test('Load game while lines are still being read: the old game stops there, and 
 
 test('Continue: the game it replaces is set aside, kept and offered in turn', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   await p.load('n\nc\nw\n');
   await p.enter('s');
   await p.press('continue');
@@ -270,9 +227,7 @@ test('Continue: the game it replaces is set aside, kept and offered in turn', { 
   // The newest first: the game Continue took up; once that has ended, the
   // one it replaced.
   for (const offered of ['n\nc\ne\n', 'n\nc\nw\ns\n']) {
-    stores.session = storage();
-    p = await openPage(stores);
-    await until(() => p.flags().offerKnown);
+    p = await newTab(stores);
     await p.press('continue');
     assert.equal(stores.session.getItem(RECORD), offered, 'a game was lost by Continue');
     await p.enter('q');
@@ -283,10 +238,7 @@ test('Continue: the game it replaces is set aside, kept and offered in turn', { 
 
 test('a link opened in the tab: the game in play set aside, and a reload at once comes back to the link', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   const address = await linkOf(new TextEncoder().encode('n\nc\nw\n'), 'https://verdane.test/index.html');
   const runs = p.flags().runs;
   p.window.location.hash = address.slice(address.indexOf('#'));
@@ -317,10 +269,7 @@ test('a link opened in the tab: the game in play set aside, and a reload at once
 
 test('a tab whose own game is under way offers no other, however late the kept games are known', { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   p.close();
   // A new tab whose lines reach a square before the kept games are read.
   const session = storage();
@@ -357,10 +306,7 @@ test('a reload where the storage is full since brings the game back, and keeps i
 
 test("Undo of a tab's first line leaves the game of another tab offered", { skip: unbuilt }, async () => {
   const stores = browserStores();
-  let p = await openPage(stores);
-  for (const line of ['n', 'c', 'e']) {
-    await p.enter(line);
-  }
+  let p = await openPage(stores, { play: ['n', 'c', 'e'] });
   p.close();
   for (const lines of [['n'], ['n', 'c']]) {
     stores.session = storage();
@@ -372,9 +318,7 @@ test("Undo of a tab's first line leaves the game of another tab offered", { skip
       await p.press('undo');
     }
     p.close();
-    stores.session = storage();
-    p = await openPage(stores);
-    await until(() => p.flags().offerKnown);
+    p = await newTab(stores);
     await p.press('continue');
     assert.equal(stores.session.getItem(RECORD), 'n\nc\ne\n', `${lines} and Undo: the other tab's game is not offered`);
     p.close();
@@ -420,9 +364,7 @@ test("a link opened in a tab whose storage refused its record keeps the tab's ga
   await p.enter('q');
   await p.end('q');
   p.close();
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   await p.press('continue');
   assert.equal(stores.session.getItem(RECORD), `${lines.join('\n')}\n`, "the linked game took the tab's game's place");
   p.close();
@@ -489,19 +431,13 @@ test('a reload of a long game shows what the game showed: its screen, and what c
 test('a reload where the storage refuses the record says so', { skip: unbuilt }, async () => {
   const stores = browserStores();
   stores.session = storage(6);
-  const p = await openPage(stores);
-  for (const line of ['n', 'c', 'e', 'w']) {
-    await p.enter(line);
-  }
+  const p = await openPage(stores, { play: ['n', 'c', 'e', 'w'] });
   assert.equal(p.status(), REFUSED);
   p.close();
 });
 
 test("Save transcript is the game's text as the page showed it: bytes no key types, the end of input", { skip: unbuilt }, async () => {
-  const p = await openPage(browserStores());
-  for (const line of ['n', 'c']) {
-    await p.enter(line);
-  }
+  const p = await openPage(browserStores(), { play: ['n', 'c'] });
   // A line of bytes no keyboard types (a control, and the two bytes of a
   // character, typed one at a time), then the end of input, as a tool
   // sends them.
@@ -580,9 +516,7 @@ test('a game of one blank line, reloaded, is kept as the last game once it has a
   let p = await openPage(stores);
   await p.enter('h');
   p.close();
-  stores.session = storage();
-  p = await openPage(stores);
-  await until(() => p.flags().offerKnown);
+  p = await newTab(stores);
   assert.ok(p.offered());
   await p.press('continue');
   assert.equal(stores.session.getItem(RECORD), '\nh\n');
