@@ -177,8 +177,7 @@ def test_mutant(work, path, line, browsers):
         # The Node tests that run the line, the quickest file first; those
         # of the modules that touch the page play the program the tree's
         # top has built (a mutant of the page's script leaves it as it is).
-        site = os.path.join(os.getcwd(), 'build/web/site')
-        env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else None
+        env = node_env(os.getcwd())
         chosen = node_reach.tests_of(path, line)
         for test_file, names in chosen:
             # (the whole page's file takes 10 s alone, more on a busy
@@ -260,6 +259,13 @@ reach = Reach()
 browser_slots = threading.BoundedSemaphore(1)
 
 
+def node_env(top):
+    """The Node tests' environment: those of the modules that touch the
+    page play the program `top` has built."""
+    site = os.path.join(top, 'build/web/site')
+    return {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else dict(os.environ)
+
+
 def pattern_of(names):
     """A --test-name-pattern that runs the tests named, and only them."""
     def literal(name):
@@ -281,8 +287,7 @@ class NodeReach:
         files = sorted(glob.glob('web/tests/unit/*.test.mjs'))
         if os.path.isdir(os.path.join(top, 'node_modules/jsdom')):
             files += sorted(glob.glob('web/tests/dom/*.test.mjs'))
-        site = os.path.join(top, 'build/web/site')
-        env = {**os.environ, 'VERDANE_SITE': site} if os.path.isdir(site) else dict(os.environ)
+        env = node_env(top)
         work = tempfile.mkdtemp(prefix='mutants-node-reach-')
 
         def names_of(test_file):
@@ -380,32 +385,32 @@ def main():
     todo = [(path, *m) for path in files for m in mutants_of(path)]
     if not args.browsers:
         todo = [item for item in todo if kind_of(item[0]) != 'worker']
+    known = equivalents(top)
+    originals = {path: open(path).read().split('\n') for path in files}
+
+    def entry_of(path, number, what):
+        return f'{path}: {what}: {originals[path][number].strip()}'
+
+    def judged(path, number, what):
+        return entry_of(path, number, what) in known
+    # An entry names its line by its text: where two mutants of the files
+    # share it, it is not known which was judged, and both are run (one that
+    # survives counts as judged).
+    shared = {}
+    for path, number, what, _ in todo:
+        shared[entry_of(path, number, what)] = shared.get(entry_of(path, number, what), 0) + 1
     if args.only:
         wanted = {line.split('SURVIVED ')[-1].strip() for line in open(args.only)}
         todo = [item for item in todo
                 if any(w.startswith(f'{item[0]}:{item[1] + 1}: {item[2]}:') or
                        w == f'{item[0]}:{item[1] + 1}: {item[2]}' for w in wanted)]
-    known = equivalents(top)
-    originals = {path: open(path).read().split('\n') for path in files}
-
-    def key(path, number, what):
-        return f'{path}: {what}: {originals[path][number].strip()}'
-
-    def judged(path, number, what):
-        return key(path, number, what) in known
-    # An entry names its line by its text: where two mutants share it, it is
-    # not known which was judged, and both are run (one that survives counts
-    # as judged).
-    shared = {}
-    for path, number, what, _ in todo:
-        shared[key(path, number, what)] = shared.get(key(path, number, what), 0) + 1
     for entry in sorted(k for k, count in shared.items() if count > 1 and k in known):
         print(f'run though judged: "{entry}" is the change of {shared[entry]} mutants', flush=True)
     table = {}
     for path in files:
         table[path] = {'killed': 0, 'stillborn': 0, 'survived': 0, 'equivalent': 0}
     if not args.equivalents:
-        unrun = [item for item in todo if judged(*item[:3]) and shared[key(*item[:3])] == 1]
+        unrun = [item for item in todo if judged(*item[:3]) and shared[entry_of(*item[:3])] == 1]
         for path, *_ in unrun:
             table[path]['equivalent'] += 1
         todo = [item for item in todo if item not in unrun]
