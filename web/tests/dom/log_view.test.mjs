@@ -23,30 +23,60 @@ const TITLE = output('end_at_title').replace(/\n$/, '');
 const TITLE_LINES = TITLE.split('\n');
 const ROW = 20;
 
-// The view over a console `rows` rows high.
-function logPage(rows = 25) {
+// The view over a console `rows` rows high, which scrolls by itself (a
+// wide window): a line is a row, a hidden line none. With `scrolls`, the
+// console's scroll is laid out too (a box's top is its row less the
+// scroll), at the cost of a walk over the log for each box.
+function logPage(rows = 25, { scrolls = false } = {}) {
   const p = page('<div id="console" style="line-height: 20px; font-size: 16px; overflow-y: auto; padding: 0">' +
     '</div><div id="spoken"></div><div id="controls"></div>');
-  const { window } = p;
+  const { window, document } = p;
   globalThis.getComputedStyle = (element) => window.getComputedStyle(element);
   globalThis.requestAnimationFrame = (done) => window.requestAnimationFrame(done);
+  const log = p.element('console');
+  // The line breaks that show, in the log up to `node` (all of it if none).
+  const breaksBefore = (node = null) => {
+    const walker = document.createTreeWalker(log, window.NodeFilter.SHOW_TEXT);
+    let count = 0;
+    for (let text = walker.nextNode(); text && text !== node; text = walker.nextNode()) {
+      count += text.parentElement.closest('[hidden]') ? 0 : breaksIn(text.data);
+    }
+    return count;
+  };
   window.Range.prototype.getBoundingClientRect = function box() {
     const shown = this.cloneContents();
     shown.querySelectorAll('[hidden]').forEach((hidden) => hidden.remove());
     const height = shown.textContent.split('\n').length * ROW;
-    return { top: 0, bottom: height, height, left: 0, right: 0, width: 0 };
+    const { startContainer: start, startOffset: offset } = this;
+    const row = !scrolls ? 0 :
+      breaksBefore(start) + (start.parentElement.closest('[hidden]') ? 0 : breaksIn(start.data.slice(0, offset)));
+    const top = row * ROW - log.scrollTop;
+    return { top, bottom: top + height, height, left: 0, right: 0, width: 0 };
   };
   const viewport = new window.EventTarget();
   viewport.height = rows * ROW;
   window.visualViewport = viewport;
-  const log = p.element('console');
+  let scrolled = 0;
   Object.defineProperty(log, 'clientHeight', { get: () => viewport.height });
+  if (scrolls) {
+    Object.defineProperties(log, {
+      scrollHeight: { get: () => (breaksBefore() + 1) * ROW },
+      scrollTop: {
+        get: () => scrolled,
+        set: (to) => {
+          scrolled = Math.max(0, Math.min(to, log.scrollHeight - log.clientHeight));
+        },
+      },
+    });
+  }
+  log.getBoundingClientRect = () => ({ top: 0, bottom: viewport.height, height: viewport.height, left: 0, right: 0,
+                                       width: 0 });
   const view = createLogView(log, p.element('spoken'), p.element('controls'));
   return {
     ...p, log, view,
-    // The room changes to `to` rows.
+    // The room changes to `to` rows (or pixels, as `{ px }`).
     resize(to) {
-      viewport.height = to * ROW;
+      viewport.height = typeof to === 'number' ? to * ROW : to.px;
       viewport.dispatchEvent(new window.Event('resize'));
     },
     frame: () => new Promise((resolve) => window.requestAnimationFrame(resolve)),
@@ -58,6 +88,11 @@ function logPage(rows = 25) {
         text += node.parentElement.closest('[hidden]') ? '' : node.data;
       }
       return text;
+    },
+    // The rows in view, from the console's top: what a reader sees.
+    inView() {
+      const from = Math.floor(log.scrollTop / ROW);
+      return this.seen().split('\n').slice(from, from + Math.floor(viewport.height / ROW));
     },
     headings: () => [...log.querySelectorAll('[role="heading"]')].map((h) => [h.getAttribute('aria-level'), h.textContent]),
   };
@@ -258,6 +293,10 @@ test('the screen reader is told a screen once, a line a block, after a pause, an
     const p = logPage();
     const spoken = p.element('spoken');
     const said = () => [...spoken.children].map((line) => line.textContent);
+    // The page's other timers are not the live region's to cancel.
+    let others = 0;
+    setTimeout(() => { others += 1; }, 10);
+    setTimeout(() => { others += 1; }, 3000);
     p.view.speak(['first', 'screen']);
     p.view.speak(['Verdane Demo v1.0.0', 'Command:']);
     assert.deepEqual(said(), [], 'said before its pause');
@@ -273,6 +312,7 @@ test('the screen reader is told a screen once, a line a block, after a pause, an
     p.view.speak(['two']);
     clock.tick(1960);
     assert.deepEqual(said(), ['two'], 'emptied on the time of the screen before it');
+    assert.equal(others, 2, 'a timer of the page cancelled');
     clock.tick(100);
     assert.deepEqual(said(), []);
     // The same screen again is said again; a restart hushes what waits.
@@ -281,6 +321,8 @@ test('the screen reader is told a screen once, a line a block, after a pause, an
     assert.deepEqual(said(), ['Command:']);
     p.view.speak(['never']);
     p.view.restart();
+    clock.tick(100);
+    assert.deepEqual(said(), [], 'said after a restart');
     clock.tick(5000);
     assert.deepEqual(said(), []);
   } finally {
@@ -317,3 +359,228 @@ function fakeTimers() {
     restore: () => Object.assign(globalThis, real),
   };
 }
+
+test('a frame is asked for once however often a draw is, and again once it has drawn', async () => {
+  const p = logPage();
+  const frame = globalThis.requestAnimationFrame;
+  let asked = 0;
+  globalThis.requestAnimationFrame = (done) => {
+    asked += 1;
+    return frame(done);
+  };
+  const screen = `N\n${TITLE}`;
+  for (let frames = 1; frames <= 3; ++frames) {
+    for (let at = 0; at < screen.length; at += 50) {
+      p.view.write(screen.slice(at, at + 50));
+      p.view.drawSoon();
+    }
+    assert.equal(asked, frames, `frames asked for by ${frames} screens written in pieces`);
+    await p.frame();
+    assert.equal(p.log.textContent, screen.repeat(frames));
+  }
+});
+
+// Numbered lines: a log put together from the wrong parts shows.
+const numbered = (count, name = 'line') => Array.from({ length: count }, (_, at) => `${name} ${at}\n`).join('');
+
+test('more written at once than the log keeps takes its place, only its end, and the bounds count from there', () => {
+  let flood = '';
+  for (let count = 1000; flood.length <= 2 * KEEP; count *= 2) {
+    flood = numbered(count, 'flood');
+  }
+  const tail = flood.slice(tailStart(flood));
+  const p = logPage();
+  p.view.write('\n'.repeat(2 * KEEP_LINES - breaksIn(tail))); // with the flood's, up to the bound
+  p.view.draw();
+  p.view.write(flood);
+  assert.equal(p.view.text(), tail, 'what waits to be drawn is not the flood\'s end alone');
+  p.view.draw();
+  assert.equal(p.log.textContent, tail);
+  // Up to twice the bounds, counted from the tail: kept whole.
+  const more = `${'y'.repeat(2 * KEEP - tail.length - 1)}\n`;
+  p.view.write(more);
+  p.view.draw();
+  assert.equal(p.log.textContent, tail + more, 'trimmed before the log held twice its bounds');
+});
+
+test('the bounds are counted again after each trim: the log grows back to them before the next', () => {
+  const wide = `${'x'.repeat(KEEP / 4 - 1)}\n`;
+  for (const [what, block] of [['characters', wide], ['lines', '\n'.repeat(KEEP_LINES / 2)]]) {
+    const p = logPage();
+    const drawn = [...Array(2 * KEEP / wide.length).fill(block), 'y\n'];
+    if (what === 'lines') {
+      drawn.splice(0, drawn.length, ...Array(4).fill(block), '\n');
+    }
+    for (const text of drawn) {
+      p.view.write(text);
+      p.view.draw();
+    }
+    const kept = p.log.textContent;
+    assert.ok(kept.length < drawn.join('').length, `${what}: not trimmed at all`);
+    for (let i = 0; i < 2; ++i) {
+      p.view.write(block);
+      p.view.draw();
+    }
+    assert.equal(p.log.textContent, kept + block + block, `${what}: trimmed again below its bounds`);
+  }
+});
+
+test('a screen fitted and then grown past the bounds is cut where the rule says, its hidden lines among what goes', () => {
+  const rows = 20;
+  for (const [what, writes] of [
+    // Its lines: the screen's own line breaks up to the bound, then its prompt's echo.
+    ['lines', [numbered(2 * KEEP_LINES - breaksIn(TITLE)) + TITLE, 'N\n']],
+    // Its characters: a line typed on and on, no line break in it.
+    ['characters', [TITLE, 'x'.repeat(KEEP + KEEP / 2), 'x'.repeat(KEEP)]],
+  ]) {
+    const p = logPage(rows);
+    for (const text of writes) {
+      p.view.write(text);
+      p.view.draw();
+    }
+    const all = writes.join('');
+    assert.equal(p.log.textContent, all.slice(tailStart(all)), what);
+    assert.equal(p.log.children.length, 1, what);
+  }
+});
+
+test('a game played back longer than the log keeps: the oldest blocks go as the rule says, at once', () => {
+  for (const [what, before] of [['characters', `${'z'.repeat(999)}\n`.repeat((3 * KEEP) / 1000)],
+    ['lines', '\n'.repeat(3 * KEEP_LINES)]]) {
+    const p = logPage();
+    p.view.write(TITLE);
+    p.view.draw();
+    p.view.prepend(before);
+    const drawn = [before, TITLE];
+    assert.ok(drawn.join('').length > 2 * KEEP || breaksIn(drawn.join('')) > 2 * KEEP_LINES, what);
+    assert.equal(p.log.textContent, drawn.slice(trimOf(drawn).drop).join(''), what);
+  }
+  // The least there is to play back: one blank line.
+  const p = logPage();
+  p.view.write(TITLE);
+  p.view.draw();
+  p.view.prepend('\n');
+  assert.equal(p.log.textContent, `\n${TITLE}`);
+});
+
+// The page as it is served: its console holds the title as one block.
+function titledPage(rows) {
+  const p = logPage(rows);
+  const written = p.document.createElement('div');
+  written.textContent = TITLE;
+  p.log.append(written);
+  p.view.restart();
+  p.view.write(TITLE);
+  p.view.draw();
+  return { ...p, written };
+}
+
+test('the title the page is written with, taken up by the program, is fitted, and the game goes on in its block', () => {
+  const rows = 20;
+  const p = titledPage(rows);
+  const { written } = p;
+  assert.equal(p.log.firstChild, written);
+  assert.deepEqual(p.headings(), [['2', TITLE_LINES[0]]]);
+  assert.equal(p.seen().split('\n').length, shownOf(rows));
+  p.view.write(`N\n${TITLE}`);
+  p.view.draw();
+  assert.equal(p.log.textContent, `${TITLE}N\n${TITLE}`);
+  const blocks = [...p.log.children].map((block) => block.textContent);
+  assert.ok(blocks.slice(0, -1).every((block) => block.endsWith('\n')), `the echo is not on its prompt's line: ${blocks.length} blocks`);
+});
+
+test('the title the page is written with counts toward the log\'s bounds', () => {
+  for (const [what, more] of [['characters', `${'x'.repeat(2 * KEEP - TITLE.length - 1)}\n`],
+    ['lines', '\n'.repeat(2 * KEEP_LINES - breaksIn(TITLE))]]) {
+    const p = titledPage(25);
+    for (const [text, trimmed] of [[more, false], ['\n', true]]) {
+      const before = p.log.textContent;
+      p.view.write(text);
+      p.view.draw();
+      assert.equal(p.log.textContent !== before + text, trimmed, `${what}: ${p.log.textContent.length} kept`);
+    }
+  }
+});
+
+test('a screen with no blank lines to fit leaves the one before it as it was, whatever the room does', () => {
+  const p = logPage(20);
+  p.view.write(TITLE);
+  p.view.draw();
+  const before = p.seen();
+  p.view.write('N\nA SCREEN WITH NO PADDING\nCommand:');
+  p.view.draw();
+  p.resize(12);
+  assert.ok(p.seen().startsWith(before), 'the screen before was fitted again');
+});
+
+// The last screen's first line and its prompt, as rows of the console's view.
+const rowsOf = (p) => {
+  const shown = p.inView();
+  return { first: shown.lastIndexOf(TITLE_LINES[0]), prompt: shown.findLastIndex((line) => line.startsWith(TITLE_LINES.at(-1))) };
+};
+
+test('each screen drawn comes into view: whole where the console holds it, else from its first line', () => {
+  for (const rows of [25, 10]) {
+    const p = logPage(rows, { scrolls: true });
+    for (const text of [TITLE, `N\n${TITLE}`, `N\n${TITLE}`]) {
+      p.view.write(text);
+      p.view.draw();
+      const { first, prompt } = rowsOf(p);
+      assert.equal(first, 0, `${rows} rows: the screen's first line is not the view's first`);
+      assert.equal(prompt, rows >= shownOf(rows) ? rows - 1 : -1, `${rows} rows: where the prompt is`);
+    }
+  }
+});
+
+test('the room changing brings the screen back for a reader who has not moved, and leaves one who scrolled', () => {
+  const blank = '\n'.repeat(40); // all the program has written yet: no line of text to keep in view
+  for (const [what, text, rows, moved, follows] of [
+    ['a screen', `${TITLE}N\n${TITLE}`, 25, 0, true],
+    ['a screen', `${TITLE}N\n${TITLE}`, 25, 1, true], // a pixel is rounding, not a reader
+    ['a screen', `${TITLE}N\n${TITLE}`, 25, ROW, false],
+    ['blank lines', blank, 10, 0, true],
+    ['blank lines', blank, 10, 1, true],
+    ['blank lines', blank, 10, ROW, false],
+  ]) {
+    const p = logPage(rows, { scrolls: true });
+    p.view.write(text);
+    p.view.draw();
+    p.log.scrollTop -= moved;
+    const left = p.log.scrollTop;
+    p.view.draw();
+    assert.equal(p.log.scrollTop, left, `${what}: a draw with nothing new moved the view`);
+    p.resize(rows - 4);
+    const where = `${what}, scrolled ${moved} px`;
+    if (follows) {
+      assert.equal(p.log.scrollTop, p.log.scrollHeight - p.log.clientHeight, `${where}: not at the end`);
+      if (what === 'a screen') {
+        assert.equal(p.seen().split('\n').length - TITLE_LINES.length, shownOf(rows - 4), `${where}: not fitted again`);
+      }
+    } else {
+      assert.equal(p.log.scrollTop, left, where);
+    }
+  }
+});
+
+test('while the line is typed, the room growing shorter shows the screen\'s end; any other change its first line', () => {
+  for (const [heights, shows] of [
+    [[10, 6], 'end'], // the keyboard opens
+    [[10, 6, 10], 'first'], // and closes
+    [[10, 10], 'first'], // the window changed but not its height
+    [[10, { px: 10 * ROW - 1 }], 'first'], // a pixel is rounding
+    [[6, 10, 8], 'end'], // shorter than it was, though taller than at first
+  ]) {
+    const p = logPage(heights[0], { scrolls: true });
+    const field = p.document.createElement('input');
+    p.document.body.append(field);
+    field.focus();
+    p.view.write(`${TITLE}N\n${TITLE}`);
+    p.view.draw();
+    for (const height of heights.slice(1)) {
+      p.resize(height);
+    }
+    const rows = Math.floor(p.log.clientHeight / ROW);
+    const { first, prompt } = rowsOf(p);
+    assert.deepEqual(shows === 'end' ? prompt : first, shows === 'end' ? rows - 1 : 0, `${JSON.stringify(heights)}: ${JSON.stringify(p.inView())}`);
+  }
+});
