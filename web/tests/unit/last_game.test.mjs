@@ -206,6 +206,22 @@ test('of a game in both stores the newer is taken, and each store fails on its o
   const later = createLastGame(() => storage(0), null, () => storage(), durableCopy(copyOfFull.kept));
   await later.ready;
   assert.equal(later.kept(), 'n\nc\n');
+  // Local storage full after the first line, the next in the same
+  // millisecond: the durable copy holds the newer, and it is taken.
+  const clock = Date.now;
+  Date.now = () => 1000;
+  try {
+    const tight = storage('1000\nn\nc\n'.length);
+    const copyOfTight = durableCopy();
+    const tab = createLastGame(() => tight, null, () => storage(), copyOfTight);
+    tab.keep('n\nc\n');
+    tab.keep('n\nc\nw\n');
+    const back = createLastGame(() => tight, null, () => storage(), durableCopy(copyOfTight.kept));
+    await back.ready;
+    assert.equal(back.kept(), 'n\nc\nw\n', 'the older line in local storage won over the newer copy');
+  } finally {
+    Date.now = clock;
+  }
 });
 
 test('a game too long to keep takes its shorter copy with it; one at the limit is kept', () => {
