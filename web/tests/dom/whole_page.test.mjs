@@ -56,9 +56,11 @@ test('a reload comes back to the screen the game was at, its lines kept', { skip
   const stores = browserStores();
   let p = await openPage(stores, { play: ['n', 'c', 'w', 'i'] });
   const left = p.screen();
+  const straight = p.log(); // short enough for a reload to show all of it
   p.close();
   p = await openPage(stores);
   assert.equal(p.screen(), left);
+  assert.equal(p.log(), straight, 'the reload shows other than the game did');
   assert.ok(!p.window.document.documentElement.classList.contains('restoring'), 'the page still shows it restoring');
   await p.enter('x');
   assert.equal(stores.session.getItem(RECORD), 'n\nc\nw\ni\nx\n');
