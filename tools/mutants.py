@@ -163,7 +163,7 @@ def test_mutant(work, path, line, browsers):
         # cases start with a capital, the page's are its own, and the
         # broken tables compile only the world's and the keys' headers.
         tables = path.endswith('.hpp') and path.startswith('src/world/')
-        for selection in (r'^(transcript|options|failures|stream|terminal|map)',
+        for selection in (r'^(transcript|options|failures|stream|terminal|map|game_files)',
                           r'^(perf|valgrind|package)', r'^(world_check|key_check)' if tables else None):
             if selection and run(['ctest', '--test-dir', 'build/test', '-R', selection, '-j', '2',
                                   '--stop-on-failure', '--timeout', '120'], work, 900) != 0:
