@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Games kept in files, through the real program and real files: --load
 # against the same lines through a pipe, the files refused before any
-# screen, --save killed after three lines, one file both loaded and saved,
+# screen, --save killed after three lines, one file both loaded and saved
+# (of one key, of lines with and without a last break), a read interrupted,
 # and a save that fails on a full disk.
 #   game_files.sh PROGRAM TESTS_DIR
 set -u
@@ -42,6 +43,7 @@ load_cases=(
   "key_1        |10|crlf"
   "key_1        |10|no_last_break"
   "key_1        |1 |lf"
+  "key_1        |1 |no_last_break"
   "four_pits    |20|blank_lines"
   "info_dungeon |5 |crlf"
   "start_square |0 |lf"
@@ -69,6 +71,7 @@ done
 printf 'n\n\0x\n' >"$work/nul"
 printf 'n\n\xe9t\xe9\n' >"$work/latin1"
 printf 'n\nx\n' >"$work/saved"
+printf 'n' >"$work/byte"
 printf 'n\n' >"$work/locked"
 chmod 000 "$work/locked"
 escaped=$work/$'\e[2J'
@@ -85,6 +88,7 @@ refused_cases=(
   "a directory  |--save $work          |cannot save to '$work': Is a directory"
   "read-only    |--save $work/locked   |cannot save to '$work/locked': Permission denied"
   "another game |--save $work/saved    |cannot save to '$work/saved': it already holds a game (--load it with --save to go on with it)"
+  "one byte     |--save $work/byte     |cannot save to '$work/byte': it already holds a game (--load it with --save to go on with it)"
   "bad and save |--load $work/nul --save $work/new |cannot load '$work/nul': it holds NUL bytes, so it is no saved game"
 )
 # Root reads and writes any file: those cases run as nobody where the test
@@ -165,9 +169,30 @@ printf 'w\ne\n' | "$program" --load "$work/same" --save "$work/same" >"$work/out
 [[ $(cat "$work/same"; echo .) == $'n\r\nx\nw\ne\n.' ]] || fail "load and save one file: it holds '$(cat -A "$work/same")'"
 printf 'n\nx\nw\ne\n' | "$program" | tail -c "$(wc -c <"$work/out")" | cmp -s - "$work/out" ||
   fail "load and save one file: not the screens of the pipe"
+# The same for a file of one key with no line break, and one whose last
+# line has its break: nothing added to it but the new lines.
+for kept in n $'n\nx\n'; do
+  printf '%s' "$kept" >"$work/one"
+  printf 'w\n' | "$program" --load "$work/one" --save "$work/one" >/dev/null 2>"$work/err"
+  expected=$kept
+  [[ $kept == *$'\n' ]] || expected+=$'\n'
+  cmp -s <(printf '%sw\n' "$expected") "$work/one" ||
+    fail "load and save '$(printf '%s' "$kept" | cat -A)': it holds '$(cat -A "$work/one")'"
+done
 # Another file given for --save gets the loaded lines first.
 printf 's\n' | "$program" --load "$work/same" --save "$work/copy" >/dev/null
 [[ $(cat "$work/copy"; echo .) == $'n\r\nx\nw\ne\ns\n.' ]] || fail "save to another file: it holds '$(cat -A "$work/copy")'"
+
+# A read of the file interrupted by a signal is made again (strace's fault
+# injection, on that file alone; skipped without strace).
+if command -v strace >/dev/null 2>&1; then
+  head -n 10 "$tests_dir/transcripts/key_1.keys" >"$work/game"
+  strace -qq -o /dev/null -P "$work/game" -e trace=read -e inject=read:error=EINTR:when=1 \
+    "$program" --load "$work/game" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  [[ $status == 0 && ! -s $work/err ]] || fail "interrupted load: status $status, $(cat "$work/err")"
+  "$program" --load "$work/game" </dev/null | cmp -s - "$work/out" || fail "interrupted load: other screens"
+fi
 
 # A full disk: said once, the game goes on to its end, status 1.
 if [[ -w /dev/full ]]; then
@@ -181,4 +206,4 @@ fi
 
 ((failures == 0)) || exit 1
 echo "${#load_cases[@]} loads as pipes, ${#refused_cases[@]} files refused, a save killed and" \
-  "loaded, one file loaded and saved, a full disk"
+  "loaded, one file loaded and saved, an interrupted read, a full disk"
