@@ -3,6 +3,7 @@
 # against the same lines through a pipe, the files refused before any
 # screen, --save killed after three lines, one file both loaded and saved
 # (of one key, of lines with and without a last break), a read interrupted,
+# standard input closed,
 # and a save that fails on a full disk.
 #   game_files.sh PROGRAM TESTS_DIR
 set -u
@@ -196,6 +197,19 @@ if command -v strace >/dev/null 2>&1; then
   "$program" --load "$work/game" </dev/null | cmp -s - "$work/out" || fail "interrupted load: other screens"
 fi
 
+# Standard input closed: the file opens as descriptor 0 and is still the
+# game's, the screens show up to where the input fails.
+head -n 2 "$tests_dir/transcripts/key_1.keys" >"$work/game"
+for option in --load --save; do
+  rm -f "$work/closed"
+  [[ $option == --load ]] && file=$work/game || file=$work/closed
+  "$program" "$option" "$file" <&- >"$work/out" 2>/dev/null
+  rm -f "$work/closed"
+  "$program" "$option" "$file" </dev/null >"$work/whole" 2>/dev/null
+  [[ -s $work/out ]] && head -c "$(wc -c <"$work/out")" "$work/whole" | cmp -s - "$work/out" ||
+    fail "$option with standard input closed: $(wc -c <"$work/out") bytes, not the screens"
+done
+
 # A full disk: said once, the game goes on to its end, status 1.
 if [[ -w /dev/full ]]; then
   "$program" --save /dev/full <"$tests_dir/transcripts/four_pits.keys" >"$work/out" 2>"$work/err"
@@ -208,4 +222,4 @@ fi
 
 ((failures == 0)) || exit 1
 echo "${#load_cases[@]} loads as pipes, ${#refused_cases[@]} files refused, a save killed and" \
-  "loaded, one file loaded and saved, an interrupted read, a full disk"
+  "loaded, one file loaded and saved, an interrupted read, standard input closed, a full disk"
