@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -220,7 +221,15 @@ TEST(Keep, AFailedWriteIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(kept.status, 1);
   EXPECT_EQ(said,
             "verdane: could not keep the game in 'kept': No space left on device; the game goes "
-            "on, and the lines from here on are not kept\n");
+            "on, and the lines from here on are not kept\n");  // A character the input broke off, held when the write failed: not
+  // written, nor said, again.
+  ::testing::internal::CaptureStderr();
+  const int again = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  const Kept broken = play_kept("n\xe2\x82", again);
+  const std::string said_again = ::testing::internal::GetCapturedStderr();
+  ::close(again);
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(std::count(said_again.begin(), said_again.end(), '\n'), 1) << said_again;
 }
 
 }  // namespace
