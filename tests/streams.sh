@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real program on standard streams that end or misbehave without
 # failing: an empty input, a file others read on from, a reader that goes
-# away, a very long line and a flood of input. (Streams that fail are in
-# failures.sh.)
+# away, a very long line, output that is no terminal and a flood of input.
+# (Streams that fail are in failures.sh.)
 #   streams.sh CASE PROGRAM TESTS_DIR [CHECK_SCREENS] [MEGABYTES]
 set -u
 case_name=$1
@@ -98,6 +98,20 @@ case $case_name in
     result=$("$program" <"$work/keys" | "$check_screens") || fail "$result"
     # The title screen twice, the story, and a cell before every move and after the last.
     [[ $result == "100004 whole screens" ]] || fail "$result, not 100004 whole screens"
+    ;;
+
+  not_a_terminal)
+    # Output to a file: the program asks once whether it is a terminal (of
+    # how many rows), not at every screen, and writes the screens whole.
+    if ! command -v strace >/dev/null 2>&1; then
+      echo "SKIPPED: strace is not installed to count what the program asks"
+      exit 0
+    fi
+    keys=$tests_dir/transcripts/four_pits.keys
+    strace -qq -o "$work/calls" -e trace=ioctl "$program" <"$keys" >"$work/out" || fail "exit status $?"
+    cmp -s "$tests_dir/transcripts/four_pits.screens" "$work/out" || fail "not the transcript's screens"
+    asked=$(grep -c TIOCGWINSZ "$work/calls")
+    ((asked == 1)) || fail "asked for the terminal's size $asked times"
     ;;
 
   flood)
