@@ -1,11 +1,13 @@
 // The log view in a real DOM, with layout as rows: a range of text is as
 // tall as its lines that show, and the console holds a given number of
-// them. What
-// the log holds of everything written, drawn whole or a frame at a time;
-// a screen fitted to a room of fewer rows, as a short terminal shows it,
-// and fitted again when the room changes; the headings; the scrollback's
-// bounds; a game played back put before its screen; a restart; and what
-// the screen reader is told.
+// them (and scrolls by rows, where a case lays its scroll out). What the
+// log holds of everything written, drawn whole or a frame at a time; a
+// screen fitted to a room of fewer rows, as a short terminal shows it, and
+// fitted again when the room changes; the headings; the scrollback's
+// bounds, after a flood and a trim too; a game played back put before its
+// screen; a restart and the title the page is written with; where a draw
+// and a change of the room leave the reader; and what the screen reader
+// is told.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
