@@ -19,9 +19,10 @@ fi
 # Games that show the title, the story, squares of Outside and Dungeon 1, the info
 # screen, a pit and the help page.
 games=(info_outside info_dungeon end_on_pit help_then_quit)
-# A window of 24 rows is the usual default; 20 shorter still; 25 the
-# screen's own height; 40 taller than any screen.
-heights=(24 20 25 40)
+# A window of 24 rows is the usual default; 20 shorter still; 17 holds
+# the text of the tallest screen these games show, none of its blank
+# lines; 25 the screen's own height; 40 taller than any screen.
+heights=(24 20 17 25 40)
 
 # A server of this test's own, on a socket in a folder of its own, so that
 # tests running side by side never share one.
