@@ -398,8 +398,10 @@ test('more written at once than the log keeps takes its place, only its end, and
   assert.equal(p.view.text(), tail, 'what waits to be drawn is not the flood\'s end alone');
   p.view.draw();
   assert.equal(p.log.textContent, tail);
-  // Up to twice the bounds, counted from the tail: kept whole.
-  const more = `${'y'.repeat(2 * KEEP - tail.length - 1)}\n`;
+  // Up to twice the bounds, counted from the tail, in characters and in
+  // lines: kept whole.
+  const breaks = 2 * KEEP_LINES - breaksIn(tail);
+  const more = '\n'.repeat(breaks) + 'y'.repeat(2 * KEEP - tail.length - breaks);
   p.view.write(more);
   p.view.draw();
   assert.equal(p.log.textContent, tail + more, 'trimmed before the log held twice its bounds');
