@@ -150,24 +150,32 @@ def run(command, cwd, timeout, env=None):
             return 'timeout'
 
 
+def killed(by, status):
+    """A kill, and what made it: a test that failed, or one that ran out of
+    time (a mutant that loops, or a machine too busy: worth a look)."""
+    return f'killed: by {by}{" (timed out)" if status == "timeout" else ""}'
+
+
 def test_mutant(work, path, line, browsers):
-    """'stillborn', 'killed', 'survived' or 'unreached: WHY' (survived, no
-    test running its line) for the mutant now in `work`."""
+    """'stillborn', 'killed: by WHAT', 'survived' or 'unreached: WHY'
+    (survived, no test running its line) for the mutant now in `work`."""
     kind = kind_of(path)
     if kind == 'cpp':
         if run(['cmake', '--build', 'build/test', '-j', '2'], work, 600) != 0:
             return 'stillborn'
-        if run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120) != 0:
-            return 'killed'
+        status = run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120)
+        if status != 0:
+            return killed('the in-process tests', status)
         # The other tests of the test preset, the quick ones first: gtest's
         # cases start with a capital, the page's are its own, and the
         # broken tables compile only the world's and the keys' headers.
         tables = path.endswith('.hpp') and path.startswith('src/world/')
         for selection in (r'^(transcript|options|failures|stream|terminal|map|game_files)',
                           r'^(perf|valgrind|package)', r'^(world_check|key_check)' if tables else None):
-            if selection and run(['ctest', '--test-dir', 'build/test', '-R', selection, '-j', '2',
-                                  '--stop-on-failure', '--timeout', '120'], work, 900) != 0:
-                return 'killed'
+            status = selection and run(['ctest', '--test-dir', 'build/test', '-R', selection, '-j', '2',
+                                        '--stop-on-failure', '--timeout', '120'], work, 900)
+            if status:
+                return killed(f'ctest -R {selection}', status)
         return 'survived'
     if kind == 'js':
         # A line that no longer parses breaks every test that imports its
@@ -182,8 +190,9 @@ def test_mutant(work, path, line, browsers):
         for test_file, names in chosen:
             # (the whole page's file takes 10 s alone, more on a busy
             # machine: 120 s is a mutant that hangs)
-            if run(['node', '--test', f'--test-name-pattern={pattern_of(names)}', test_file], work, 120, env) != 0:
-                return 'killed'
+            status = run(['node', '--test', f'--test-name-pattern={pattern_of(names)}', test_file], work, 120, env)
+            if status != 0:
+                return killed(os.path.basename(test_file), status)
         if not chosen and not browsers:
             return 'unreached: no Node test runs the line'
     if not browsers:
@@ -210,8 +219,10 @@ def in_browser(work, kind, sections):
     if sections is not None:
         quick['VERDANE_SECTIONS'] = json.dumps([name.split(': ', 1)[1] for name in sections])
         tests += '(' + '|'.join(sorted({name.split(': ', 1)[0] for name in sections})) + ')$'
-    return 'killed' if run(['ctest', '--test-dir', 'build/web', '-R', tests, '-j', '3',
-                            '--stop-on-failure', '--timeout', '300'], work, 900, quick) != 0 else 'survived'
+    status = run(['ctest', '--test-dir', 'build/web', '-R', tests, '-j', '3',
+                  '--stop-on-failure', '--timeout', '300'], work, 900, quick)
+    return killed(f'Chromium ({", ".join(sections) if sections else "every section"})', status) if status != 0 \
+        else 'survived'
 
 
 BROWSER_PARTS = ('transcripts', 'page', 'undo', 'app')
@@ -455,14 +466,17 @@ def main():
         for (path, number, what, mutated), outcome in pool.map(one, todo):
             name = f'{path}:{number + 1}: {what}'
             outcome, _, unreached = outcome.partition(': ')
-            if unreached:
+            how = unreached if outcome == 'killed' else ''
+            if outcome != 'killed' and unreached:
                 outcome = 'survived'
+            else:
+                unreached = ''
             if outcome == 'survived' and judged(path, number, what):
                 outcome = 'equivalent'
             table[path][outcome] += 1
             # Every outcome as it comes, so that a run cut short still tells.
             print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}'
-                  f'{f" ({unreached})" if unreached else ""}', flush=True)
+                  f'{f" ({unreached})" if unreached else ""}{f" ({how})" if how else ""}', flush=True)
             if outcome == 'survived':
                 survivors.append(f'{name}: {mutated.strip() or "(removed)"}'
                                  f'{f" ({unreached})" if unreached else ""}')
