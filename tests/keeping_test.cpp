@@ -40,7 +40,8 @@ TEST(GameFile, TakesTheFilesThePageTakes) {
        "two, three, four bytes"},
       {"\xed\x9f\xbf\xee\x80\x80\xf4\x8f\xbf\xbf", GameFileFault::NONE, "U+D7FF, U+E000, U+10FFFF"},
       {"\xc2\x80\xdf\xbf", GameFileFault::NONE, "U+0080 and U+07FF, the ends of two bytes"},
-      {"\xe0\xa0\x80\xef\xbf\xbf", GameFileFault::NONE, "U+0800 and U+FFFF, the ends of three bytes"},
+      {"\xe0\xa0\x80\xef\xbf\xbf", GameFileFault::NONE,
+       "U+0800 and U+FFFF, the ends of three bytes"},
       {std::string(game_file_limit, '\n'), GameFileFault::NONE, "as long as the page keeps"},
       {std::string(game_file_limit + 1, '\n'), GameFileFault::TOO_LONG, "one byte longer"},
       {"n\n\0x\n"s, GameFileFault::HOLDS_NUL, "a NUL"},
@@ -190,7 +191,7 @@ TEST(Keep, KeepsEveryLineTheGameReads) {
       {"n\n\0\xe9x\xff\n"s, "n\n??x?\n", "a NUL and bytes that are no UTF-8"},
       {"n\ncaf\xc3\xa9\n", "n\ncaf\xc3\xa9\n", "UTF-8 kept as it is"},
       {"n\n\xe2\x82", "n\n??", "a character cut off by the end of input"},
-      {"n\n\xff" "ab", "n\n?ab", "a byte that is no UTF-8, then a last line's text"},
+      {"n\n\xffxy", "n\n?xy", "a byte that is no UTF-8, then a last line's text"},
       {"n\n" + std::string(5000, '\n') + "x\nq\nq\n", "n\n" + std::string(5000, '\n') + "x\nq\nq\n",
        "blank lines read past over a block's end"},
       {spaces + "\xc3\xa9\nq\n", spaces + "\xc3\xa9\nq\n", "a character over two blocks"},
@@ -221,7 +222,8 @@ TEST(Keep, AFailedWriteIsSaidOnceAndTheGameGoesOn) {
   EXPECT_EQ(kept.status, 1);
   EXPECT_EQ(said,
             "verdane: could not keep the game in 'kept': No space left on device; the game goes "
-            "on, and the lines from here on are not kept\n");  // A character the input broke off, held when the write failed: not
+            "on, and the lines from here on are not kept\n");
+  // A character the input broke off, held when the write failed: not
   // written, nor said, again.
   ::testing::internal::CaptureStderr();
   const int again = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
