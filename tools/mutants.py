@@ -52,6 +52,7 @@ import json
 import os
 import queue
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -137,11 +138,31 @@ def mutants_of(path):
             yield number, 'statement left out', ''
 
 
-def run(command, cwd, timeout, env=None):
+# No file a test writes grows past this: a mutant that writes without end
+# (a game played back again and again into a file) fails its test there,
+# instead of filling the disk before its time runs out.
+FILE_LIMIT = 4 * 1024 ** 3
+
+
+# Nor does the game's in-process test grow past this in memory (one that
+# keeps all it writes, without end, would have the system kill a build
+# beside it).
+MEMORY_LIMIT = 4 * 1024 ** 3
+
+
+def bounds(memory):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (FILE_LIMIT, FILE_LIMIT))
+        if memory:
+            resource.setrlimit(resource.RLIMIT_AS, (MEMORY_LIMIT, MEMORY_LIMIT))
+    return limit
+
+
+def run(command, cwd, timeout, env=None, memory=False):
     """The command's exit status, or 'timeout'; a command that hangs (a
     mutant that loops) is stopped with every process it started."""
     with subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                          start_new_session=True, env=env) as process:
+                          start_new_session=True, env=env, preexec_fn=bounds(memory)) as process:
         try:
             return process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -163,7 +184,8 @@ def test_mutant(work, path, line, browsers):
     if kind == 'cpp':
         if run(['cmake', '--build', 'build/test', '-j', '2'], work, 600) != 0:
             return 'stillborn'
-        status = run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120)
+        status = run(['build/test/tests/verdane_tests', '--gtest_brief=1', '--gtest_fail_fast'], work, 120,
+                     memory=True)
         if status != 0:
             return killed('the in-process tests', status)
         # The other tests of the test preset, the quick ones first: gtest's
