@@ -190,7 +190,9 @@ printf 's\n' | "$program" --load "$work/same" --save "$work/copy" >/dev/null
 # injection, on that file alone; skipped without strace).
 if command -v strace >/dev/null 2>&1; then
   head -n 10 "$tests_dir/transcripts/key_1.keys" >"$work/game"
-  strace -qq -o /dev/null -P "$work/game" -e trace=read -e inject=read:error=EINTR:when=1 \
+  # (The leak checker of a sanitizer build cannot run under strace.)
+  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+    strace -qq -o /dev/null -P "$work/game" -e trace=read -e inject=read:error=EINTR:when=1 \
     "$program" --load "$work/game" </dev/null >"$work/out" 2>"$work/err"
   status=$?
   [[ $status == 0 && ! -s $work/err ]] || fail "interrupted load: status $status, $(cat "$work/err")"

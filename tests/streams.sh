@@ -108,7 +108,9 @@ case $case_name in
       exit 0
     fi
     keys=$tests_dir/transcripts/four_pits.keys
-    strace -qq -o "$work/calls" -e trace=ioctl "$program" <"$keys" >"$work/out" || fail "exit status $?"
+    # (The leak checker of a sanitizer build cannot run under strace.)
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+      strace -qq -o "$work/calls" -e trace=ioctl "$program" <"$keys" >"$work/out" || fail "exit status $?"
     cmp -s "$tests_dir/transcripts/four_pits.screens" "$work/out" || fail "not the transcript's screens"
     asked=$(grep -c TIOCGWINSZ "$work/calls")
     ((asked == 1)) || fail "asked for the terminal's size $asked times"
