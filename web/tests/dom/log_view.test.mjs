@@ -58,9 +58,9 @@ function logPage(rows = 25, { scrolls = false } = {}) {
   const viewport = new window.EventTarget();
   viewport.height = rows * ROW;
   window.visualViewport = viewport;
-  let scrolled = 0;
   Object.defineProperty(log, 'clientHeight', { get: () => viewport.height });
   if (scrolls) {
+    let scrolled = 0;
     Object.defineProperties(log, {
       scrollHeight: { get: () => (breaksBefore() + 1) * ROW },
       scrollTop: {
@@ -99,6 +99,9 @@ function logPage(rows = 25, { scrolls = false } = {}) {
     headings: () => [...log.querySelectorAll('[role="heading"]')].map((h) => [h.getAttribute('aria-level'), h.textContent]),
   };
 }
+
+// Numbered lines: a log put together from the wrong parts shows.
+const numbered = (count, name = 'line') => Array.from({ length: count }, (_, at) => `${name} ${at}\n`).join('');
 
 // The title's lines of text before its blank lines (its prompt's line
 // after them), and how many of its lines a room of `rows` shows.
@@ -218,6 +221,13 @@ test('the log is trimmed once it holds more than twice its bounds, not before', 
       // Each draw a block: the oldest of them go whole, as the rule says.
       const drawn = [...blocks, extra];
       assert.equal(kept, drawn.slice(trimOf(drawn).drop).join(''), `${what}: other blocks kept`);
+      // The bounds are counted again from what is kept: it grows back to
+      // them before the next trim.
+      for (let i = 0; i < 2; ++i) {
+        p.view.write(blocks[0]);
+        p.view.draw();
+      }
+      assert.equal(p.log.textContent, kept + blocks[0] + blocks[0], `${what}: trimmed again below its bounds`);
     }
   }
 });
@@ -245,7 +255,7 @@ test('one block longer than the log keeps: its last lines stay, with their headi
 
 test('a block longer than the log keeps is cut where the rule says, to the character', () => {
   // Lines none of which is blank: a cut a character off shows.
-  const flood = Array.from({ length: 3 * KEEP_LINES }, (_, at) => `line ${at}\n`).join('');
+  const flood = numbered(3 * KEEP_LINES);
   for (const before of [[], ['first\n'], ['first\n', 'second\n']]) {
     const p = logPage();
     for (const text of [...before, flood]) {
@@ -382,9 +392,6 @@ test('a frame is asked for once however often a draw is, and again once it has d
   }
 });
 
-// Numbered lines: a log put together from the wrong parts shows.
-const numbered = (count, name = 'line') => Array.from({ length: count }, (_, at) => `${name} ${at}\n`).join('');
-
 test('more written at once than the log keeps takes its place, only its end, and the bounds count from there', () => {
   let flood = '';
   for (let count = 1000; flood.length <= 2 * KEEP; count *= 2) {
@@ -405,28 +412,6 @@ test('more written at once than the log keeps takes its place, only its end, and
   p.view.write(more);
   p.view.draw();
   assert.equal(p.log.textContent, tail + more, 'trimmed before the log held twice its bounds');
-});
-
-test('the bounds are counted again after each trim: the log grows back to them before the next', () => {
-  const wide = `${'x'.repeat(KEEP / 4 - 1)}\n`;
-  for (const [what, block] of [['characters', wide], ['lines', '\n'.repeat(KEEP_LINES / 2)]]) {
-    const p = logPage();
-    const drawn = [...Array(2 * KEEP / wide.length).fill(block), 'y\n'];
-    if (what === 'lines') {
-      drawn.splice(0, drawn.length, ...Array(4).fill(block), '\n');
-    }
-    for (const text of drawn) {
-      p.view.write(text);
-      p.view.draw();
-    }
-    const kept = p.log.textContent;
-    assert.ok(kept.length < drawn.join('').length, `${what}: not trimmed at all`);
-    for (let i = 0; i < 2; ++i) {
-      p.view.write(block);
-      p.view.draw();
-    }
-    assert.equal(p.log.textContent, kept + block + block, `${what}: trimmed again below its bounds`);
-  }
 });
 
 test('a screen fitted and then grown past the bounds is cut where the rule says, its hidden lines among what goes', () => {
