@@ -46,6 +46,7 @@ web preset, for --browsers). Slow: every mutant is a build and a test run;
 not part of CI.
 """
 import argparse
+import collections
 import concurrent.futures
 import glob
 import json
@@ -429,9 +430,7 @@ def main():
     # An entry names its line by its text: where two mutants of the files
     # share it, it is not known which was judged, and both are run (one that
     # survives counts as judged).
-    shared = {}
-    for path, number, what, _ in todo:
-        shared[entry_of(path, number, what)] = shared.get(entry_of(path, number, what), 0) + 1
+    shared = collections.Counter(entry_of(*item[:3]) for item in todo)
     if args.only:
         wanted = {line.split('SURVIVED ')[-1].strip() for line in open(args.only)}
         todo = [item for item in todo
@@ -487,21 +486,18 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for (path, number, what, mutated), outcome in pool.map(one, todo):
             name = f'{path}:{number + 1}: {what}'
-            outcome, _, unreached = outcome.partition(': ')
-            how = unreached if outcome == 'killed' else ''
-            if outcome != 'killed' and unreached:
+            # What a kill was made by, or why a survivor was never tested.
+            outcome, _, detail = outcome.partition(': ')
+            if outcome == 'unreached':
                 outcome = 'survived'
-            else:
-                unreached = ''
             if outcome == 'survived' and judged(path, number, what):
                 outcome = 'equivalent'
             table[path][outcome] += 1
             # Every outcome as it comes, so that a run cut short still tells.
             print(f'{outcome.upper()} {name}: {mutated.strip() or "(removed)"}'
-                  f'{f" ({unreached})" if unreached else ""}{f" ({how})" if how else ""}', flush=True)
+                  f'{f" ({detail})" if detail else ""}', flush=True)
             if outcome == 'survived':
-                survivors.append(f'{name}: {mutated.strip() or "(removed)"}'
-                                 f'{f" ({unreached})" if unreached else ""}')
+                survivors.append(f'{name}: {mutated.strip() or "(removed)"}{f" ({detail})" if detail else ""}')
     for tree in clones:
         shutil.rmtree(os.path.dirname(tree), ignore_errors=True)
 
