@@ -7,6 +7,7 @@
 # is not installed.
 #   failures.sh PROGRAM TESTS_DIR
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/support/traced.sh"
 program=$1
 tests_dir=$2
 work=$(mktemp -d)
@@ -109,9 +110,7 @@ inject() {
     esac
     options+=(-e "inject=${fault%when=*}when=$when")
   done
-  # (The leak checker of a sanitizer build cannot run under strace.)
-  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    strace -qq -o /dev/null -e trace=read,write,poll,close -e signal=none "${options[@]}" \
+  traced -qq -o /dev/null -e trace=read,write,poll,close -e signal=none "${options[@]}" \
     "$program" <"${input:-$keys}" >"$out"
 }
 
@@ -120,7 +119,7 @@ inject() {
 calls_before() {
   local known=$work/calls_before.$1
   if [[ ! -s $known ]]; then
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -qq -o "$work/trace.$1" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
+    traced -qq -o "$work/trace.$1" -e trace="$1" "$program" <"$keys" >/dev/null 2>&1
     grep -n -m 1 -E "^$1\((0|1)[,)]" "$work/trace.$1" | cut -d: -f1 | awk '{ print $1 - 1 }' >"$known"
   fi
   cat "$known"
@@ -165,7 +164,7 @@ for entry in "${cases[@]}"; do
   rm -f "$out" "$work/w"
   : >"$out"
   export program keys work out long_keys many_keys sealed_out
-  export -f calls_before
+  export -f calls_before traced
   timeout 20 bash -c "$(declare -f inject); $command" 2>"$work/err" </dev/null
   got=$?
   problems=()

@@ -7,6 +7,7 @@
 # and a save that fails on a full disk.
 #   game_files.sh PROGRAM TESTS_DIR
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/support/traced.sh"
 program=$1
 tests_dir=$2
 work=$(mktemp -d)
@@ -190,9 +191,7 @@ printf 's\n' | "$program" --load "$work/same" --save "$work/copy" >/dev/null
 # injection, on that file alone; skipped without strace).
 if command -v strace >/dev/null 2>&1; then
   head -n 10 "$tests_dir/transcripts/key_1.keys" >"$work/game"
-  # (The leak checker of a sanitizer build cannot run under strace.)
-  ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-    strace -qq -o /dev/null -P "$work/game" -e trace=read -e inject=read:error=EINTR:when=1 \
+  traced -qq -o /dev/null -P "$work/game" -e trace=read -e inject=read:error=EINTR:when=1 \
     "$program" --load "$work/game" </dev/null >"$work/out" 2>"$work/err"
   status=$?
   [[ $status == 0 && ! -s $work/err ]] || fail "interrupted load: status $status, $(cat "$work/err")"

@@ -5,6 +5,7 @@
 # (Streams that fail are in failures.sh.)
 #   streams.sh CASE PROGRAM TESTS_DIR [CHECK_SCREENS] [MEGABYTES]
 set -u
+source "$(dirname "${BASH_SOURCE[0]}")/support/traced.sh"
 case_name=$1
 program=$2
 tests_dir=$3
@@ -108,9 +109,7 @@ case $case_name in
       exit 0
     fi
     keys=$tests_dir/transcripts/four_pits.keys
-    # (The leak checker of a sanitizer build cannot run under strace.)
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
-      strace -qq -o "$work/calls" -e trace=ioctl "$program" <"$keys" >"$work/out" || fail "exit status $?"
+    traced -qq -o "$work/calls" -e trace=ioctl "$program" <"$keys" >"$work/out" || fail "exit status $?"
     cmp -s "$tests_dir/transcripts/four_pits.screens" "$work/out" || fail "not the transcript's screens"
     asked=$(grep -c TIOCGWINSZ "$work/calls")
     ((asked == 1)) || fail "asked for the terminal's size $asked times"
