@@ -69,10 +69,10 @@ const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => res
 // keys(enabled, letters: the keys the screen takes, or null for any),
 // undoable(on: a line to take back), spoken(screen: the screen the program
 // waits on, to be said; returns the lines said), restored(), first() (the
-// program waits for its first line: its screen is drawn), owned() (the
-// player's own game is now the one kept: it is called once, when a new game
-// has reached its first square, or a game played back has had a line of
-// the player's).
+// program has waited for its first line, and the frame that shows its
+// screen is drawn), owned() (the player's own game is now the one kept: it
+// is called once, when a new game has reached its first square, or a game
+// played back has had a line of the player's).
 export function createGame(parts, saved = '', backNotice = BACK, kept = true) {
   const game = gameOf(parts, saved, backNotice, kept);
   return {
@@ -122,6 +122,7 @@ function gameOf(parts, saved, backNotice, kept) {
     wake: null,
     stopped: false,
     firstWait: true,
+    waits: 0,            // how many times the program has waited for a line
     keepLast: false,     // a line was handed over since the game was last kept
     // A game is kept as the last game only once it is one: a game played
     // back is, a new one once it has reached its first square. Until then
@@ -305,21 +306,25 @@ async function waitForLine(game, program, module) {
   keep(game);
   ui.say(game.reload.takeNotice() || game.last.takeNotice() || notice);
   ui.keys(true, game.taken);
-  if (first) {
-    ui.first();
-  }
   ui.undoable(game.typed.length > 0);
   const woken = new Promise((resolve) => { game.wake = resolve; });
+  const wait = ++game.waits;
   nextFrame().then(async () => {
     if (hook.flags.waiting) {
       hook.drawn();
     }
+    // Once the frame is out: what the screen did not need.
+    if (first || game.scrollback.length > 0) {
+      await breathe();
+    }
+    if (first) {
+      ui.first();
+    }
     if (game.scrollback.length > 0) {
-      await breathe(); // once the frame is out
       game.log.prepend(game.scrollback);
       game.scrollback = '';
     }
-    if (hook.flags.waiting) {
+    if (hook.flags.waiting && game.waits === wait) {
       hook.flags.settled = true;
     }
   });

@@ -81,9 +81,11 @@ function page() {
       return lines;
     },
     restored: () => lifecycle.restoring(false),
-    // The field takes the typing once the first screen is drawn: focused
-    // before, it would have the browser lay out the page while the game's
-    // module is still on its way.
+    // The field takes the typing once the frame that shows the first
+    // screen is drawn: focused before, it would have the browser lay the
+    // page out again on the way to that frame, or while the game's module
+    // is still on its way. A key typed meanwhile goes to the field all the
+    // same.
     first: () => typing.welcome(),
     // The player's own game is kept now: the last game is no longer offered.
     owned: () => {

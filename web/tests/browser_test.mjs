@@ -603,7 +603,9 @@ async function loading(browser, siteDir) {
   check(early.status === 'Loading the game…' && early.keys, `while loading: ${JSON.stringify(early)}`);
   // The page is written with the title screen in it: it is there at once.
   check(early.log === title, `while loading the console shows ${JSON.stringify(early.log.slice(-60))}`);
-  await page.focus('#line');
+  // Nothing has the focus yet (the field takes it with the first screen):
+  // the key typed goes to the field all the same.
+  check(await page.evaluate(() => document.activeElement === document.body), 'focused while loading');
   await page.keyboard.type('n');
   await page.keyboard.press('Enter');
   await page.$eval('#keys button[data-key="h"]', (b) => b.click());

@@ -234,6 +234,54 @@ test('a game played back hides the console until it is there, then says where it
   p.close();
 });
 
+// The flags a test, a benchmark or a tool waits on: "settled" is that the
+// program waits and its screen is drawn. A line entered the moment the
+// first screen is drawn (before the field is focused) is the next screen's
+// to settle, not the first's.
+test('a line entered as the first screen is drawn: settled once its own screen is', { skip: unbuilt }, async () => {
+  const settledAt = [];
+  const p = await openPage(browserStores(), {
+    wait: false,
+    before(window) {
+      const { drawnAt } = window.verdaneRecorder;
+      const push = drawnAt.push;
+      drawnAt.push = (...times) => {
+        const count = push.apply(drawnAt, times);
+        if (count === 1) {
+          window.document.getElementById('line').value = 'n';
+          window.document.getElementById('command').requestSubmit();
+        }
+        return count;
+      };
+      // Each time the flags turn settled, how many screens were drawn.
+      let flags = null;
+      Object.defineProperty(window, 'verdane', {
+        configurable: true,
+        get: () => flags,
+        set(value) {
+          flags = value;
+          let settled = value.settled;
+          Object.defineProperty(value, 'settled', {
+            get: () => settled,
+            set(now) {
+              if (now && !settled) {
+                settledAt.push(drawnAt.length);
+              }
+              settled = now;
+            },
+          });
+        },
+      });
+    },
+  });
+  await until(() => p.log().includes(SQUARE) || p.log().includes('Good Luck'));
+  await p.waiting(1);
+  assert.ok(p.log().includes('Good Luck'), 'the line was not played');
+  assert.deepEqual(settledAt, [2], 'settled before the screen it waits on was drawn');
+  assert.equal(p.window.document.activeElement, p.element('line'));
+  p.close();
+});
+
 test('each screen takes its own keys, and the field has the typing from the first', { skip: unbuilt }, async () => {
   const p = await openPage(browserStores());
   const keys = () => enabled(p).map((button) => button.dataset.key).sort().join('');
