@@ -278,11 +278,12 @@ for (const browserName of ['chromium', 'firefox']) {
   // reload of the page with no game kept, in turn in the same tab: each
   // from the reload's start to the first frame drawn once the program waits.
   {
-    // A recorder that keeps no output, as the page is for a player, but the
-    // times of its frames.
+    // A recorder of the times of its frames alone: the page copies none of
+    // the game's output, as for a player (a copy of each chunk of the 10,000
+    // lines' screens doubled the time they take to play again).
     const { page } = await openPage(browser, origin, undefined, { record: false });
     await page.evaluateOnNewDocument(() => {
-      window.verdaneRecorder = { output: { push() {} }, drawnAt: [], enterAt: [] };
+      window.verdaneRecorder = { output: null, drawnAt: [], enterAt: [] };
     });
     const kept = [];
     const plain = [];
@@ -375,8 +376,9 @@ for (const browserName of ['chromium', 'firefox']) {
 
       // Undo in a game of 10,000 lines: from the click to the screen the
       // lines less the last one reach, drawn; held to the reload's limit,
-      // beside what a reload took to play them again in the same run.
-      const undoPage = (await openPage(browser, origin)).page;
+      // beside what a reload took to play them again in the same run. No
+      // recorder, as for a player.
+      const undoPage = (await openPage(browser, origin, undefined, { record: false })).page;
       await undoPage.evaluate(() => sessionStorage.setItem('verdane.lines', 'n\nc\n' + 'w\ne\n'.repeat(4999)));
       await undoPage.reload();
       await undoPage.waitForFunction(() => window.verdane && verdane.settled);

@@ -2,8 +2,10 @@
 // benchmarks and tools outside the page read; and window.verdaneRecorder:
 // a page that sets it to { output: [], drawnAt: [], enterAt: [] } before the
 // page's script runs gets every chunk of output and the time of every Enter
-// and every screen drawn pushed there. Without it nothing is kept beyond the
-// bounded scrollback.
+// and every screen drawn pushed there; with output null, the times alone
+// (a benchmark's, which copies none of a long game's output, as the page
+// for a player does not). Without it nothing is kept beyond the bounded
+// scrollback.
 export function createHook(win, { logText, typeBytes, endInput }) {
   const flags = {
     waiting: false,      // the program waits for a line
@@ -24,7 +26,7 @@ export function createHook(win, { logText, typeBytes, endInput }) {
   return {
     flags,
     output(chunk) {
-      recorder()?.output.push(chunk.slice());
+      recorder()?.output?.push(chunk.slice());
     },
     entered() {
       recorder()?.enterAt.push(performance.now());

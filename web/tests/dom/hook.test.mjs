@@ -35,4 +35,11 @@ test('the recorder keeps the output, the Enters and the screens drawn only where
   hook.output(chunk);
   hook.drawn();
   assert.deepEqual([output.length, drawnAt.length], [1, 2], 'switched off, it kept on');
+  // The times alone: no chunk is copied.
+  const copies = [];
+  const counted = Object.assign(new Uint8Array([1]), { slice: () => copies.push(1) });
+  window.verdaneRecorder = { output: null, drawnAt: [], enterAt: [] };
+  hook.output(counted);
+  hook.drawn();
+  assert.deepEqual([copies.length, window.verdaneRecorder.drawnAt.length], [0, 1], 'the times alone');
 });
