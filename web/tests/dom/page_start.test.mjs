@@ -2,6 +2,8 @@
 // and at each of its controls: what a player sees in the status line, the
 // keys, the field and the live region.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 // First: the page's own modules are to find what it sets for them.
 import { SQUARE, browserStores, openPage, unbuilt, until } from './whole_page.mjs';
@@ -9,6 +11,7 @@ import { failureOf, ENDED, NOT_FETCHED, UNSUPPORTED } from '../../src/lifecycle.
 import { COPIED, DAMAGED, NOT_COPIED, NOTHING_YET, linkOf } from '../../src/links.js';
 import { BACK, LINKED, LOADED } from '../../src/game.js';
 import { RECORD } from '../../src/reload.js';
+import { site } from './built.mjs';
 
 const TITLE = "Type 'N' for New Game";
 const enabled = (p) => [...p.window.document.querySelectorAll('#controls button[data-key]')].filter((b) => !b.disabled);
@@ -232,6 +235,15 @@ test('a game played back hides the console until it is there, then says where it
   await p.load('n\nc\nw\n');
   assert.equal(p.status(), LOADED);
   p.close();
+});
+
+// The page runs nearly all of its script at its start: the script asks the
+// browser to compile it whole as it arrives, by a hint that counts only
+// as the script's very first line (a banner or a comment put before it
+// would quietly cost the start milliseconds).
+test('the page\'s script opens with the hint to compile it whole as it arrives', { skip: unbuilt }, () => {
+  const script = fs.readFileSync(path.join(site, 'verdane.js'), 'utf8');
+  assert.equal(script.slice(0, script.indexOf('\n') + 1), '//# allFunctionsCalledOnLoad\n');
 });
 
 // The flags a test, a benchmark or a tool waits on: "settled" is that the
