@@ -121,7 +121,6 @@ function gameOf(parts, saved, backNotice, kept) {
     scrollback: '',      // a game played back: what it showed before its screen, drawn once that is
     wake: null,
     stopped: false,
-    firstWait: true,
     waits: 0,            // how many times the program has waited for a line
     keepLast: false,     // a line was handed over since the game was last kept
     // A game is kept as the last game only once it is one: a game played
@@ -288,9 +287,9 @@ async function waitForLine(game, program, module) {
   if (game.replay !== null) {
     await back(game, module);
   }
-  const first = game.firstWait;
+  const wait = ++game.waits;
+  const first = wait === 1;
   if (first) {
-    game.firstWait = false;
     notice = game.backNotice;
   }
   game.log.draw();
@@ -308,7 +307,6 @@ async function waitForLine(game, program, module) {
   ui.keys(true, game.taken);
   ui.undoable(game.typed.length > 0);
   const woken = new Promise((resolve) => { game.wake = resolve; });
-  const wait = ++game.waits;
   nextFrame().then(async () => {
     if (hook.flags.waiting) {
       hook.drawn();
