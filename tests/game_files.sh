@@ -3,8 +3,7 @@
 # against the same lines through a pipe, the files refused before any
 # screen, --save killed after three lines, one file both loaded and saved
 # (of one key, of lines with and without a last break), a read interrupted,
-# standard input closed,
-# and a save that fails on a full disk.
+# standard input closed, and a save that fails on a full disk.
 #   game_files.sh PROGRAM TESTS_DIR
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/support/traced.sh"

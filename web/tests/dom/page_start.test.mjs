@@ -286,7 +286,7 @@ test('a line entered as the first screen is drawn: settled once its own screen i
       });
     },
   });
-  await until(() => p.log().includes(SQUARE) || p.log().includes('Good Luck'));
+  await until(() => p.log().includes('Good Luck'));
   await p.waiting(1);
   assert.ok(p.log().includes('Good Luck'), 'the line was not played');
   assert.deepEqual(settledAt, [2], 'settled before the screen it waits on was drawn');
